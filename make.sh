@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Dravik's one entry point: installs what is missing, builds, runs, tests, benchmarks, fuzzes.
+#   ./make.sh build      release build into build/
+#   ./make.sh run        build, then start the desktop program
+#   ./make.sh test       AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/, all tests
+#   ./make.sh tsan       ThreadSanitizer build in build-tsan/, the tests of the link threads
+#   ./make.sh bench      benchmarks (release build in build-bench/)
+#   ./make.sh fuzz [S]   every fuzz target for S seconds each (default 60), clang build in build-fuzz/
+set -euo pipefail
+cd "$(dirname "$0")"
+
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config
+  qt6-base-dev libhidapi-dev libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev
+  fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-wqy-microhei)
+TEST_PACKAGES=(googletest libgtest-dev libgmock-dev)
+BENCH_PACKAGES=(libbenchmark-dev)
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+ensure_packages() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+build_release() {
+  ensure_packages "${BUILD_PACKAGES[@]}"
+  configure_and_build build -DCMAKE_BUILD_TYPE=Release -DDRAVIK_TESTS=OFF
+}
+
+case "${1:-build}" in
+  build)
+    build_release
+    ;;
+  run)
+    build_release
+    if [ -x build/dravik ]; then
+      exec build/dravik
+    fi
+    echo "The desktop program is not built yet; here is the command-line companion:"
+    exec build/dravikctl --help
+    ;;
+  test)
+    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DDRAVIK_TESTS=ON \
+      -DDRAVIK_SANITIZE=address,undefined -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+    ctest --test-dir build-asan --output-on-failure -j "$JOBS"
+    ;;
+  tsan)
+    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    configure_and_build build-tsan -DCMAKE_BUILD_TYPE=Debug -DDRAVIK_TESTS=ON \
+      -DDRAVIK_SANITIZE=thread -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+    ctest --test-dir build-tsan --output-on-failure -j "$JOBS" -L threads
+    ;;
+  bench)
+    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+    configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release -DDRAVIK_TESTS=ON -DDRAVIK_BENCH=ON
+    for b in build-bench/bench/bench_*; do
+      [ -x "$b" ] && "$b" "${@:2}"
+    done
+    ;;
+  fuzz)
+    seconds=${2:-60}
+    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+    CC=clang CXX=clang++ configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DDRAVIK_TESTS=OFF -DDRAVIK_FUZZ=ON
+    export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+    for f in build-fuzz/fuzz/fuzz_*; do
+      [ -x "$f" ] || continue
+      name=$(basename "$f")
+      corpus="build-fuzz/corpus/$name"
+      mkdir -p "$corpus"
+      seeds=()
+      [ -d "fuzz/seeds/${name#fuzz_}" ] && seeds=("fuzz/seeds/${name#fuzz_}")
+      echo "== $name for ${seconds}s"
+      "$f" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        "$corpus" "${seeds[@]}" 2>&1 | grep -E '^(stat::number_of_executed_units|==|SUMMARY|#[0-9]+ +DONE)' || true
+      [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "$name found a fault"; exit 1; }
+    done
+    ;;
+  *)
+    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "link/CardFrame.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+// One reply as read from the card: up to 64 bytes (the rest zero) and the count read.
+struct CardReply {
+    CardFrame::Bytes bytes{};
+    int count = 0;
+
+    static CardReply fromBytes(std::span<const std::uint8_t> read);
+    std::uint8_t code() const { return bytes[CardFrame::kCommandOffset]; }
+};

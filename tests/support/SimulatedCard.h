@@ -1,0 +1,104 @@
+#pragma once
+
+#include "link/CardFrame.h"
+#include "link/ParaBlock.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the simulated card does wrong, for one kind of reply.
+struct SimulatedFault {
+    enum class Action {
+        Drop,    // the reply is never sent
+        Garble,  // every byte of the reply is changed (the code becomes one the host does not know)
+        Twice,   // the reply is sent two times
+        Late,    // the reply is sent after `lateMs` instead of at once
+    };
+    Action action = Action::Drop;
+    std::uint8_t command = 0;  // the command whose reply is affected
+    int blockIndex = -1;       // for ProgramBlock: only this block; -1 for every block
+    int occurrence = 0;        // only the n-th matching frame (1-based); 0 for every one
+    int lateMs = 0;
+};
+
+struct SimulatedCardConfig {
+    bool present = true;           // false: hid_open finds no card
+    bool initFails = false;        // hid_init fails
+    ParaBlock para{};              // the card's address and screen parameters (maxBuffer kept as sent)
+    int replyDelayMs = 0;          // a slow card answers after this delay
+    bool silent = false;           // a silent card reads every frame and answers none
+    int vanishAfterFrames = -1;    // after this many accepted frames reads and writes fail (unplugged)
+    std::vector<SimulatedFault> faults;
+};
+
+// One frame as the card received it.
+struct ReceivedFrame {
+    CardFrame::Bytes bytes{};
+    std::chrono::steady_clock::time_point at;
+    bool crcOk = false;
+    bool accepted = false; // CRC good and addressed to this card (or to 255)
+};
+
+// A model of the sign's controller card behind the hidapi C API. Thread-safe: the host writes
+// from one thread and reads from another.
+class SimulatedCard {
+public:
+    static SimulatedCard& instance();
+
+    void reset(const SimulatedCardConfig& config = {});
+    SimulatedCardConfig config() const;
+
+    // hidapi entry points (report = report number 0 + 64 frame bytes).
+    bool init();
+    bool open(unsigned short vendorId, unsigned short productId);
+    void close();
+    void exit();
+    int write(const unsigned char* report, std::size_t length);
+    int read(unsigned char* buffer, std::size_t length, int timeoutMs);
+
+    // Observations for tests.
+    std::vector<ReceivedFrame> received() const;           // every frame written, in order
+    std::vector<std::uint8_t> lastProgram() const;          // the last stream completely received
+    std::optional<CardTime> clockSet() const;              // the last clock the card was given
+    ParaBlock para() const;                                 // the parameters now in force
+    int openCount() const;                                  // hid_open calls that succeeded
+    int closeCount() const;                                 // hid_close calls
+    int initCount() const;                                  // hid_init calls
+    int exitCount() const;                                  // hid_exit calls
+    bool isOpen() const;
+    int initialCount() const;                               // Initial commands accepted
+    void clearObservations();
+
+private:
+    SimulatedCard() = default;
+    struct PendingReply {
+        CardFrame::Bytes bytes{};
+        std::chrono::steady_clock::time_point due;
+    };
+    void handleFrameLocked(const ReceivedFrame& frame);
+    void queueReplyLocked(std::uint8_t command, int blockIndex, CardFrame::Bytes reply);
+    CardFrame::Bytes parameterReply(std::uint8_t code) const;
+    CardFrame::Bytes ackReply(std::uint8_t code) const;
+    void persistLocked() const;
+
+    mutable std::mutex mutex_;
+    std::condition_variable replyReady_;
+    SimulatedCardConfig config_{};
+    std::deque<PendingReply> replies_;
+    std::vector<ReceivedFrame> received_;
+    std::vector<int> faultHits_;
+    std::vector<std::uint8_t> assembling_;
+    std::vector<bool> blocksSeen_;
+    std::vector<std::uint8_t> lastProgram_;
+    std::optional<CardTime> clock_;
+    int acceptedFrames_ = 0;
+    int openCount_ = 0, closeCount_ = 0, initCount_ = 0, exitCount_ = 0, initialCount_ = 0;
+    bool open_ = false;
+    bool vanished_ = false;
+};

@@ -24,6 +24,12 @@ enum class CardReplyCode : std::uint8_t {
     SearchReply = 0x0D,
 };
 
-constexpr std::uint8_t code(CardCommand c) { return static_cast<std::uint8_t>(c); }
-constexpr std::uint8_t code(CardReplyCode c) { return static_cast<std::uint8_t>(c); }
-constexpr CardReplyCode replyCodeFor(CardCommand c) { return static_cast<CardReplyCode>(code(c) + 1); }
+constexpr std::uint8_t code(CardCommand c) {
+    return static_cast<std::uint8_t>(c);
+}
+constexpr std::uint8_t code(CardReplyCode c) {
+    return static_cast<std::uint8_t>(c);
+}
+constexpr CardReplyCode replyCodeFor(CardCommand c) {
+    return static_cast<CardReplyCode>(code(c) + 1);
+}

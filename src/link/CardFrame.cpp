@@ -33,9 +33,13 @@ CardFrame CardFrame::bare(std::uint8_t address, CardCommand command) {
     return f;
 }
 
-CardFrame CardFrame::handshake(std::uint8_t address) { return bare(address, CardCommand::Handshake); }
+CardFrame CardFrame::handshake(std::uint8_t address) {
+    return bare(address, CardCommand::Handshake);
+}
 
-CardFrame CardFrame::initial(std::uint8_t address) { return bare(address, CardCommand::Initial); }
+CardFrame CardFrame::initial(std::uint8_t address) {
+    return bare(address, CardCommand::Initial);
+}
 
 CardFrame CardFrame::time(std::uint8_t address, const CardTime& clock) {
     // The card expects length 7 although eight clock bytes follow.
@@ -60,8 +64,8 @@ CardFrame CardFrame::block(std::uint8_t address, std::span<const std::uint8_t> s
     const bool last = std::size_t{index} + 1 >= count;
     // Every block but the last is full; the last carries what is left of the stream.
     const std::size_t payload = std::min(rest, kBlockPayload);
-    const std::uint8_t length =
-        last ? static_cast<std::uint8_t>((rest + kBlockHeader) & 0xFFU) : static_cast<std::uint8_t>(kDataSize);
+    const std::uint8_t length = last ? static_cast<std::uint8_t>((rest + kBlockHeader) & 0xFFU)
+                                     : static_cast<std::uint8_t>(kDataSize);
     CardFrame f(address, code(CardCommand::ProgramBlock), length);
     auto* d = f.bytes_.data() + kDataOffset;
     d[0] = static_cast<std::uint8_t>(index & 0xFFU);

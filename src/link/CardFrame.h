@@ -23,8 +23,8 @@ public:
     static constexpr std::size_t kDataSize = 58;
     static constexpr std::size_t kCrcOffset = 62;
     static constexpr std::uint8_t kMarker = 0x01;
-    static constexpr std::size_t kBlockPayload = 54;  // stream bytes per ProgramBlock frame
-    static constexpr std::size_t kBlockHeader = 4;    // block index and count before the payload
+    static constexpr std::size_t kBlockPayload = 54; // stream bytes per ProgramBlock frame
+    static constexpr std::size_t kBlockHeader = 4;   // block index and count before the payload
     static constexpr std::uint8_t kBroadcastAddress = 255;
 
     using Bytes = std::array<std::uint8_t, kSize>;

@@ -16,4 +16,6 @@ CardTime CardTime::fromDateTime(const QDateTime& moment) {
     return t;
 }
 
-CardTime CardTime::now() { return fromDateTime(QDateTime::currentDateTime()); }
+CardTime CardTime::now() {
+    return fromDateTime(QDateTime::currentDateTime());
+}

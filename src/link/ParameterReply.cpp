@@ -38,4 +38,6 @@ bool ParameterReply::meaningful() const {
     return factor >= kMinWidthFactor && factor <= kMaxWidthFactor;
 }
 
-int ParameterReply::widthIndex() const { return meaningful() ? width / height - kMinWidthFactor : -1; }
+int ParameterReply::widthIndex() const {
+    return meaningful() ? width / height - kMinWidthFactor : -1;
+}

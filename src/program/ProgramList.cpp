@@ -1,0 +1,182 @@
+#include "program/ProgramList.h"
+
+#include "program/ProgramListObserver.h"
+
+#include <algorithm>
+#include <utility>
+
+ProgramList::ProgramList(Clock clock) : clock_(std::move(clock)) {}
+
+void ProgramList::setLabels(const ProgramLabels& labels) {
+    labels_ = labels;
+    relabelRoot();
+}
+
+ProgramItem& ProgramList::createItem(ItemType type, const QString& source) {
+    ProgramItem item = ProgramItem::withDefaults(type);
+    std::int32_t& counter = counterFor(type);
+    ++counter;
+    item.name = labelFor(type) + QString::number(counter);
+    if (TextDetail* text = item.textDetail()) {
+        text->fileName = TextDetail::fileNameAt(clock_());
+    } else if (QString* file = item.fileName()) {
+        *file = source;
+    }
+    ProgramItem& added = append(std::move(item));
+    selectNode(added.node_);
+    relabelRoot();
+    return added;
+}
+
+ProgramItem& ProgramList::appendLoaded(ProgramItem item) {
+    ++counterFor(item.type());
+    ProgramItem& added = append(std::move(item));
+    relabelRoot();
+    return added;
+}
+
+ProgramItem& ProgramList::append(ProgramItem item) {
+    item.node_ = TreeNode{nextNodeId_++};
+    items_.push_back(std::move(item));
+    ProgramItem& added = items_.back();
+    ++itemCount_;
+    if (observer_) {
+        observer_->nodeInserted(added.node_, static_cast<int>(items_.size() - 1), added.name, added.type(),
+                                added.check);
+    }
+    return added;
+}
+
+void ProgramList::removeItem(TreeNode node) {
+    const auto it = findByNode(node);
+    if (it == items_.end()) {
+        return;
+    }
+    --counterFor(it->type());
+    --itemCount_;
+    items_.erase(it);
+    if (observer_) {
+        observer_->nodeRemoved(node);
+    }
+    relabelRoot();
+}
+
+void ProgramList::moveUp(TreeNode node) {
+    const auto it = findByNode(node);
+    if (it == items_.end() || it == items_.begin()) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(it - items_.begin());
+    exchange(index, index - 1);
+}
+
+void ProgramList::moveDown(TreeNode node) {
+    const auto it = findByNode(node);
+    if (it == items_.end() || it + 1 == items_.end()) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(it - items_.begin());
+    exchange(index, index + 1);
+}
+
+// The item at `from` moves to `to`; each node keeps its place and shows the item now there.
+void ProgramList::exchange(std::size_t from, std::size_t to) {
+    std::swap(items_[from], items_[to]);
+    std::swap(items_[from].node_, items_[to].node_);
+    if (observer_) {
+        for (const std::size_t i : {from, to}) {
+            const ProgramItem& item = items_[i];
+            observer_->nodeChanged(item.node_, item.name, item.type(), item.check);
+        }
+    }
+    selectNode(items_[to].node_);
+}
+
+void ProgramList::clear() {
+    Items removed;
+    removed.swap(items_);
+    itemCount_ = textCount_ = imageCount_ = animationCount_ = timeCount_ = 0;
+    if (observer_) {
+        for (const ProgramItem& item : removed) {
+            observer_->nodeRemoved(item.node_);
+        }
+    }
+    relabelRoot();
+}
+
+ProgramList::iterator ProgramList::findByNode(TreeNode node) {
+    if (node.isNull()) {
+        return items_.end();
+    }
+    return std::find_if(items_.begin(), items_.end(),
+                        [node](const ProgramItem& i) { return i.node_ == node; });
+}
+
+ProgramList::const_iterator ProgramList::findByNode(TreeNode node) const {
+    return const_cast<ProgramList*>(this)->findByNode(node);
+}
+
+void ProgramList::setCheck(TreeNode node, bool value) {
+    const auto it = findByNode(node);
+    if (it == items_.end()) {
+        return;
+    }
+    it->check = value;
+    if (observer_) {
+        observer_->checkChanged(node, value);
+    }
+}
+
+void ProgramList::setAllChecks(bool value) {
+    for (ProgramItem& item : items_) {
+        item.check = value;
+        if (observer_) {
+            observer_->checkChanged(item.node_, value);
+        }
+    }
+    if (observer_) {
+        observer_->checkChanged(rootNode(), value);
+    }
+}
+
+void ProgramList::selectNode(TreeNode node) {
+    if (observer_) {
+        observer_->nodeSelected(node);
+    }
+}
+
+void ProgramList::relabelRoot() {
+    if (observer_) {
+        observer_->rootRelabelled(rootLabel());
+    }
+}
+
+QString ProgramList::rootLabel() const {
+    return labels_.programList + QLatin1Char('(') + QString::number(itemCount_) + QLatin1Char(')');
+}
+
+std::int32_t& ProgramList::counterFor(ItemType type) {
+    switch (type) {
+    case ItemType::Text:
+        return textCount_;
+    case ItemType::Image:
+        return imageCount_;
+    case ItemType::Animation:
+        return animationCount_;
+    default:
+        return timeCount_;
+    }
+}
+
+const QString& ProgramList::labelFor(ItemType type) const {
+    switch (type) {
+    case ItemType::Text:
+        return labels_.text;
+    case ItemType::Image:
+        return labels_.image;
+    case ItemType::Animation:
+        return labels_.animation;
+    default:
+        return labels_.time;
+    }
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "program/ItemType.h"
+#include "program/ProgramItem.h"
+#include "program/ProgramLabels.h"
+#include "program/TreeNode.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class ProgramListObserver;
+
+// The program: its items in playing order, the counters that number new items, and the root of
+// the program tree. Every change is reported to the observer, which keeps the tree in step.
+// References and iterators into the list are invalidated by any insertion, removal or move.
+class ProgramList {
+public:
+    using Items = std::vector<ProgramItem>;
+    using iterator = Items::iterator;
+    using const_iterator = Items::const_iterator;
+    // Local time with milliseconds; names the rich-text files of new text items.
+    using Clock = std::function<QDateTime()>;
+
+    explicit ProgramList(Clock clock = [] { return QDateTime::currentDateTime(); });
+
+    // Not owned; null reports nothing.
+    void setObserver(ProgramListObserver* observer) { observer_ = observer; }
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+    // New texts (language change): relabels the root; item names already given stay.
+    void setLabels(const ProgramLabels& labels);
+    const ProgramLabels& labels() const { return labels_; }
+
+    // Appends a new item with the type's defaults and a generated name, gives it a node and
+    // selects it. source is the BMP or GIF path for images and animations, ignored otherwise.
+    ProgramItem& createItem(ItemType type, const QString& source = {});
+    // Appends an item read from a program file, name and all; gives it a node but selects nothing.
+    ProgramItem& appendLoaded(ProgramItem item);
+    // Nothing happens for the root, no node or an unknown node. The rich-text file stays on disk.
+    void removeItem(TreeNode node);
+    // Exchange the item with its neighbour; the nodes keep their places and the neighbour's node,
+    // which now shows the moved item, is selected. Nothing at the ends.
+    void moveUp(TreeNode node);
+    void moveDown(TreeNode node);
+    void clear();
+
+    iterator findByNode(TreeNode node);
+    const_iterator findByNode(TreeNode node) const;
+    void setCheck(TreeNode node, bool value);
+    // Every item and the root's check box.
+    void setAllChecks(bool value);
+    // Reports a selection to the tree (after a load: the last item's node or the root).
+    void selectNode(TreeNode node);
+    void relabelRoot();
+
+    static TreeNode rootNode() { return TreeNode{1}; }
+    // UI text "programList", then the item count in parentheses.
+    QString rootLabel() const;
+
+    std::int32_t itemCount() const { return itemCount_; }
+    std::int32_t textCount() const { return textCount_; }
+    std::int32_t imageCount() const { return imageCount_; }
+    std::int32_t animationCount() const { return animationCount_; }
+    std::int32_t timeCount() const { return timeCount_; }
+
+    iterator begin() { return items_.begin(); }
+    iterator end() { return items_.end(); }
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+    const Items& items() const { return items_; }
+
+private:
+    std::int32_t& counterFor(ItemType type);
+    const QString& labelFor(ItemType type) const;
+    ProgramItem& append(ProgramItem item);
+    void exchange(std::size_t a, std::size_t b);
+
+    Items items_;
+    std::int32_t itemCount_ = 0;
+    std::int32_t textCount_ = 0;
+    std::int32_t imageCount_ = 0;
+    std::int32_t animationCount_ = 0;
+    std::int32_t timeCount_ = 0;
+    std::uint64_t nextNodeId_ = rootNode().id + 1;
+    ProgramLabels labels_;
+    Clock clock_;
+    ProgramListObserver* observer_ = nullptr;
+};

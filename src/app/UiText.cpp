@@ -1,0 +1,243 @@
+#include "app/UiText.h"
+
+#include "app/IniFile.h"
+
+#include <QDir>
+#include <QHash>
+#include <QLocale>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+// What a key missing from the file gives.
+enum class Fallback { Empty, Tab, Key };
+
+struct KeyEntry {
+    QString key;
+    Fallback fallback;
+};
+
+constexpr std::array kMainWindowKeys = {
+    "file",         "new",       "open",           "save",    "saveAs",
+    "exit",         "tool",      "updateFirmware", "initial", "checktime",
+    "searchScreen", "send",      "system",         "setting", "imageEditor",
+    "help",         "viewHelp",  "updateSoftware", "vension", "text",
+    "image",        "animation", "time",           "delete",  "programList",
+    "addText",      "addImage",  "addAnimation",   "addTime", "deleteSelected",
+    "editTags",     "moveUp",    "moveDown",       "font",    "size",
+    "color",        "align",     "yOffset",        "effect",  "speed",
+    "stay",         "border",    "path",           "modify",  "dateDelay",
+    "timeDelay"};
+static_assert(kMainWindowKeys.size() == 46);
+
+constexpr std::array kPanelKeys = {"addr",     "port", "height", "width", "bright", "bat",     "pass",
+                                   "hostAddr", "add",  "edit",   "del",   "apply",  "getPara", "sendPara"};
+static_assert(kPanelKeys.size() == 14);
+
+struct LanguageFile {
+    const char* file;
+    const char* section;
+};
+
+// Indexed by language number - 1.
+constexpr std::array<LanguageFile, UiText::kLanguageCount> kLanguageFiles = {{
+    {"simplifiedChinese.ini", "SimplifiedChinese"},
+    {"traditionallChinese.ini", "TraditionalChinese"},
+    {"english.ini", "English"},
+    {"arabic.ini", "Arabic"},
+    {"german.ini", "German"},
+    {"japanese.ini", "Japanese"},
+    {"korean.ini", "Korean"},
+    {"spanish.ini", "Spanish"},
+}};
+
+struct LocaleLanguage {
+    const char* locale;
+    int language;
+};
+
+// Only these exact language and territory pairs; other regions of the same language get English.
+constexpr std::array<LocaleLanguage, 8> kLocaleLanguages = {{
+    {"zh_CN", 1},
+    {"zh_TW", 2},
+    {"zh_HK", 2},
+    {"ar_SA", 4},
+    {"de_DE", 5},
+    {"ja_JP", 6},
+    {"ko_KR", 7},
+    {"es_ES", 8},
+}};
+
+const std::vector<KeyEntry>& keyTable() {
+    static const std::vector<KeyEntry> table = [] {
+        std::vector<KeyEntry> t;
+        for (const char* k : kMainWindowKeys)
+            t.push_back({QString::fromLatin1(k), Fallback::Empty});
+        const auto numbered = [&t](const char* prefix, int count, Fallback fallback) {
+            for (int i = 0; i < count; ++i)
+                t.push_back({QString::fromLatin1(prefix) + QString::number(i), fallback});
+        };
+        numbered("action", UiText::kEffectCount, Fallback::Empty);
+        numbered("border", UiText::kBorderCount, Fallback::Empty);
+        numbered("borderColor", UiText::kBorderColorCount, Fallback::Empty);
+        numbered("msg", UiText::kMessageCount, Fallback::Tab);
+        for (const char* k : kPanelKeys)
+            t.push_back({QString::fromLatin1(k), Fallback::Key});
+        return t;
+    }();
+    return table;
+}
+
+const QHash<QString, int>& keyIndex() {
+    static const QHash<QString, int> index = [] {
+        QHash<QString, int> h;
+        const auto& table = keyTable();
+        for (std::size_t i = 0; i < table.size(); ++i)
+            h.insert(table[i].key, static_cast<int>(i));
+        return h;
+    }();
+    return index;
+}
+
+QString fallbackText(const KeyEntry& entry) {
+    switch (entry.fallback) {
+    case Fallback::Tab:
+        return QStringLiteral("\t");
+    case Fallback::Key:
+        return entry.key;
+    case Fallback::Empty:
+        break;
+    }
+    return QString();
+}
+
+// Cut to kMaxLength code units without leaving half of a surrogate pair behind.
+QString cut(QString text) {
+    if (text.size() <= UiText::kMaxLength)
+        return text;
+    text.truncate(UiText::kMaxLength);
+    if (text.back().isHighSurrogate())
+        text.chop(1);
+    return text;
+}
+
+bool hasFile(int language) {
+    return language >= 1 && language <= UiText::kLanguageCount;
+}
+
+} // namespace
+
+UiText::UiText(QString exeFolder) : exeFolder_(std::move(exeFolder)) {
+    for (const KeyEntry& entry : keyTable())
+        texts_.push_back(fallbackText(entry));
+}
+
+int UiText::resolveLanguage(int language) {
+    return language == kAuto ? languageForLocale(systemLocaleName()) : language;
+}
+
+int UiText::languageForLocale(const QString& locale) {
+    // "de_DE.UTF-8@euro" -> "de" and "DE"; a script part as in "zh_Hant_TW" is skipped.
+    QString name = locale.trimmed();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i] == u'.' || name[i] == u'@') {
+            name.truncate(i);
+            break;
+        }
+    }
+    name.replace(u'-', u'_');
+    const QStringList parts = name.split(u'_', Qt::SkipEmptyParts);
+    if (parts.size() < 2)
+        return kEnglish;
+    const QString key = parts.front().toLower() + u'_' + parts.back().toUpper();
+    for (const LocaleLanguage& entry : kLocaleLanguages)
+        if (key == QLatin1String(entry.locale))
+            return entry.language;
+    return kEnglish;
+}
+
+QString UiText::systemLocaleName() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (!value.isEmpty())
+            return value;
+    }
+    return QLocale::system().name();
+}
+
+QString UiText::languageFile(int language) {
+    if (!hasFile(language))
+        return QString();
+    return QStringLiteral("language/") +
+           QLatin1String(kLanguageFiles[static_cast<std::size_t>(language - 1)].file);
+}
+
+QString UiText::languageSection(int language) {
+    if (!hasFile(language))
+        return QString();
+    return QLatin1String(kLanguageFiles[static_cast<std::size_t>(language - 1)].section);
+}
+
+const QStringList& UiText::keys() {
+    static const QStringList list = [] {
+        QStringList l;
+        for (const KeyEntry& entry : keyTable())
+            l.append(entry.key);
+        return l;
+    }();
+    return list;
+}
+
+void UiText::loadUiTexts(int language) {
+    const int resolved = resolveLanguage(language);
+    const QString section = languageSection(resolved);
+    IniFile ini; // stays empty when there is no file to read
+    if (!section.isEmpty())
+        ini.load(QDir(exeFolder_).filePath(languageFile(resolved)));
+
+    const auto& table = keyTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const KeyEntry& entry = table[i];
+        const std::optional<QString> value = ini.value(section, entry.key);
+        if (!value) {
+            texts_[i] = fallbackText(entry);
+            continue;
+        }
+        // The tab centres a message in its status bar pane.
+        texts_[i] = entry.fallback == Fallback::Tab ? u'\t' + cut(*value) : cut(*value);
+    }
+}
+
+QString UiText::lookup(const QString& key) const {
+    const auto it = keyIndex().constFind(key);
+    if (it == keyIndex().constEnd())
+        return QString();
+    return texts_[static_cast<std::size_t>(*it)];
+}
+
+QString UiText::message(int n) const {
+    if (n < 0 || n >= kMessageCount)
+        return QString();
+    return lookup(QStringLiteral("msg") + QString::number(n));
+}
+
+QStringList UiText::family(const QString& prefix, int count) const {
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names.append(lookup(prefix + QString::number(i)));
+    return names;
+}
+
+QStringList UiText::effectNames() const {
+    return family(QStringLiteral("action"), kEffectCount);
+}
+
+QStringList UiText::borderNames() const {
+    return family(QStringLiteral("border"), kBorderCount);
+}
+
+QStringList UiText::borderColorNames() const {
+    return family(QStringLiteral("borderColor"), kBorderColorCount);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The localized texts of the user interface, read from "language/<file>.ini" in the executable's
+// folder. Every key always has a text: a key missing from the file takes its family's fallback.
+class UiText {
+public:
+    // Language numbers as stored in the settings; 0 picks one from the system locale.
+    static constexpr int kAuto = 0;
+    static constexpr int kEnglish = 3;
+    static constexpr int kLanguageCount = 8; // numbers 1..8 have a file
+
+    static constexpr int kEffectCount = 28;
+    static constexpr int kBorderCount = 4;
+    static constexpr int kBorderColorCount = 7;
+    static constexpr int kMessageCount = 25;
+    // Longest text kept, in UTF-16 code units (the tab before a message comes on top).
+    static constexpr int kMaxLength = 254;
+
+    // `exeFolder` is the folder holding "language/"; texts start as if no file were found.
+    explicit UiText(QString exeFolder);
+
+    // The number to load: `language` itself, except 0, which follows the system locale.
+    static int resolveLanguage(int language);
+    // 1..8 for the locales "zh_CN", "zh_TW", "zh_HK", "ar_SA", "de_DE", "ja_JP", "ko_KR", "es_ES"
+    // (codeset and modifier ignored, "-" accepted for "_"); 3 for every other locale.
+    static int languageForLocale(const QString& locale);
+    // The locale of the user's messages: LC_ALL, LC_MESSAGES, LANG (first non-empty), else Qt's.
+    static QString systemLocaleName();
+    // "language/english.ini" for 3, relative to the executable's folder; empty for numbers without a file.
+    static QString languageFile(int language);
+    // "English" for 3; empty for numbers without a file.
+    static QString languageSection(int language);
+    // All keys in file order: named texts, "action%d", "border%d", "borderColor%d", "msg%d", panel texts.
+    static const QStringList& keys();
+
+    // Replaces every text with the file's texts of the resolved language; a missing or unreadable
+    // file leaves every key at its fallback.
+    void loadUiTexts(int language);
+
+    // The text of any key of keys(); empty for other keys.
+    QString lookup(const QString& key) const;
+    // Status message n (0..24), with its leading tab; empty outside the range.
+    QString message(int n) const;
+    // Entries of the property panel's lists, by position.
+    QStringList effectNames() const;
+    QStringList borderNames() const;
+    QStringList borderColorNames() const;
+
+    const QString& exeFolder() const { return exeFolder_; }
+
+private:
+    QStringList family(const QString& prefix, int count) const;
+
+    QString exeFolder_;
+    std::vector<QString> texts_; // parallel to keys()
+};

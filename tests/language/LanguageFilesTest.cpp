@@ -1,0 +1,136 @@
+#include "LanguageTestSupport.h"
+#include "app/UiText.h"
+
+#include <QFile>
+#include <QSet>
+#include <QStringDecoder>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+// The shipped language files: every key of the table, nothing else, in the right section.
+namespace {
+
+struct LanguageCase {
+    int number;
+    const char* file;
+    const char* section;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << c.file;
+}
+
+QStringList expectedKeys() {
+    QStringList keys = {"file",         "new",       "open",           "save",    "saveAs",
+                        "exit",         "tool",      "updateFirmware", "initial", "checktime",
+                        "searchScreen", "send",      "system",         "setting", "imageEditor",
+                        "help",         "viewHelp",  "updateSoftware", "vension", "text",
+                        "image",        "animation", "time",           "delete",  "programList",
+                        "addText",      "addImage",  "addAnimation",   "addTime", "deleteSelected",
+                        "editTags",     "moveUp",    "moveDown",       "font",    "size",
+                        "color",        "align",     "yOffset",        "effect",  "speed",
+                        "stay",         "border",    "path",           "modify",  "dateDelay",
+                        "timeDelay"};
+    const auto numbered = [&keys](const QString& prefix, int count) {
+        for (int i = 0; i < count; ++i)
+            keys.append(prefix + QString::number(i));
+    };
+    numbered("action", 28);
+    numbered("border", 4);
+    numbered("borderColor", 7);
+    numbered("msg", 25);
+    keys.append({"addr", "port", "height", "width", "bright", "bat", "pass", "hostAddr", "add", "edit", "del",
+                 "apply", "getPara", "sendPara"});
+    return keys;
+}
+
+struct RawFile {
+    QStringList sections;
+    std::map<QString, QString> values;
+    QStringList duplicates;
+};
+
+// A plain line scan, independent of the product's reader, so the file itself is what is checked.
+RawFile scan(const QString& text) {
+    RawFile raw;
+    for (QString line : text.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty() || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[')) {
+            raw.sections.append(line.mid(1, line.indexOf(u']') - 1));
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        const QString key = line.left(eq);
+        if (raw.values.count(key))
+            raw.duplicates.append(key);
+        raw.values[key] = eq < 0 ? QString() : line.mid(eq + 1);
+    }
+    return raw;
+}
+
+class LanguageFile : public ::testing::TestWithParam<LanguageCase> {
+protected:
+    static QString readText() {
+        QFile file(sourceDir() + "/language/" + GetParam().file);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(file.readAll());
+        EXPECT_FALSE(utf8.hasError()) << "not UTF-8";
+        return text;
+    }
+};
+
+TEST_P(LanguageFile, HoldsEveryKeyOnceInItsOwnSection) {
+    const RawFile raw = scan(readText());
+    EXPECT_EQ(raw.sections, QStringList{GetParam().section});
+    EXPECT_TRUE(raw.duplicates.isEmpty()) << raw.duplicates.join(", ").toStdString();
+
+    const QStringList expected = expectedKeys();
+    QSet<QString> missing(expected.begin(), expected.end());
+    for (const auto& [key, value] : raw.values) {
+        EXPECT_TRUE(missing.remove(key)) << "unexpected key " << key.toStdString();
+        EXPECT_FALSE(value.trimmed().isEmpty()) << key.toStdString() << " has no text";
+        EXPECT_NE(value.front(), u'\t') << key.toStdString() << " starts with a tab";
+        EXPECT_LE(value.size(), UiText::kMaxLength) << key.toStdString();
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "missing " << QStringList(missing.values()).join(", ").toStdString();
+}
+
+// A copy-paste slip would show two list entries with the same name.
+TEST_P(LanguageFile, NamesWithinEachListAreDistinct) {
+    UiText texts(sourceDir());
+    texts.loadUiTexts(GetParam().number);
+    for (const QStringList& names : {texts.effectNames(), texts.borderNames(), texts.borderColorNames()}) {
+        const QSet<QString> distinct(names.begin(), names.end());
+        EXPECT_EQ(distinct.size(), names.size()) << names.join(" | ").toStdString();
+    }
+}
+
+TEST_P(LanguageFile, LoadsEveryTextAsWritten) {
+    const RawFile raw = scan(readText());
+    UiText texts(sourceDir());
+    texts.loadUiTexts(GetParam().number);
+    for (const QString& key : expectedKeys()) {
+        const auto it = raw.values.find(key);
+        if (it == raw.values.end())
+            continue; // reported by the key test
+        const QString expected = key.startsWith("msg") ? u'\t' + it->second : it->second;
+        EXPECT_EQ(texts.lookup(key), expected) << key.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, LanguageFile,
+    ::testing::Values(LanguageCase{1, "simplifiedChinese.ini", "SimplifiedChinese"},
+                      LanguageCase{2, "traditionallChinese.ini", "TraditionalChinese"},
+                      LanguageCase{3, "english.ini", "English"}, LanguageCase{4, "arabic.ini", "Arabic"},
+                      LanguageCase{5, "german.ini", "German"}, LanguageCase{6, "japanese.ini", "Japanese"},
+                      LanguageCase{7, "korean.ini", "Korean"}, LanguageCase{8, "spanish.ini", "Spanish"}),
+    [](const auto& info) { return std::string(info.param.section); });
+
+} // namespace

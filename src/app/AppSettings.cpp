@@ -1,0 +1,136 @@
+#include "app/AppSettings.h"
+
+#include "app/IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+const QString kSection = QStringLiteral("App");
+const QString kDefaultAccessCode = QStringLiteral("888");
+constexpr qsizetype kMaxText = 1023; // the longest text the settings ever held
+constexpr std::uint32_t kRed = 0x0000FF;
+
+QString executableFolder() {
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+}
+
+QString text(const IniFile& ini, const QString& key) {
+    QString s = ini.value(kSection, key).value_or(QString());
+    if (s.size() > kMaxText) {
+        s.truncate(kMaxText);
+        if (s.back().isHighSurrogate())
+            s.chop(1);
+    }
+    return s;
+}
+
+std::uint8_t byte(const IniFile& ini, const QString& key) {
+    return static_cast<std::uint8_t>(ini.intValue(kSection, key, 0) & 0xFF);
+}
+
+// "#RRGGBB" as scanf reads "#%2X%2X%2X"; a value that does not give all three parts is no colour.
+std::uint32_t parseColor(const QString& s) {
+    unsigned r = 0;
+    unsigned g = 0;
+    unsigned b = 0;
+    if (std::sscanf(s.toLatin1().constData(), "#%2X%2X%2X", &r, &g, &b) != 3)
+        return kRed;
+    return (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16;
+}
+
+QString readAccessCode(const IniFile& ini) {
+    const QString code = ini.value(kSection, QStringLiteral("accessCode")).value_or(QString());
+    if (code.size() != 3)
+        return kDefaultAccessCode;
+    for (QChar c : code)
+        if (c < u'0' || c > u'9')
+            return kDefaultAccessCode;
+    return code;
+}
+
+void createFolder(const QString& path) {
+    if (!QFileInfo(path).isDir())
+        QDir().mkdir(path);
+}
+
+} // namespace
+
+void AppSettings::loadSettings(const QString& folder) {
+    *this = AppSettings();
+    exeFolder = QDir(folder.isEmpty() ? executableFolder() : folder).absolutePath();
+    if (!exeFolder.endsWith(u'/'))
+        exeFolder += u'/';
+    iniPath = exeFolder + QStringLiteral("app.ini");
+    programFolder = exeFolder + QStringLiteral("user/");
+    dataFolder = exeFolder + QStringLiteral("data/");
+    screenParaPath = exeFolder + QStringLiteral("screenPara.xml");
+
+    if (QFileInfo::exists(iniPath)) {
+        // A file that cannot be read counts as one without keys.
+        IniFile ini;
+        ini.load(iniPath);
+        language = ini.intValue(kSection, QStringLiteral("language"), 0);
+        xmlFileName = text(ini, QStringLiteral("xmlFileName"));
+        font = text(ini, QStringLiteral("font"));
+        const std::optional<QString> colorText = ini.value(kSection, QStringLiteral("color"));
+        color = colorText ? parseColor(colorText->left(kMaxText)) : kRed;
+        size = ini.intValue(kSection, QStringLiteral("size"), 3);
+        ScreenPara& p = screenPara;
+        p.max_buffer_size = ini.intValue(kSection, QStringLiteral("max_buffer_size"), 0);
+        p.hostAddr = byte(ini, QStringLiteral("hostAddr"));
+        p.port = byte(ini, QStringLiteral("port"));
+        p.addr = byte(ini, QStringLiteral("addr"));
+        p.yIndex = byte(ini, QStringLiteral("yIndex"));
+        p.xIndex = byte(ini, QStringLiteral("xIndex"));
+        p.rgb = byte(ini, QStringLiteral("rgb"));
+        p.oe = byte(ini, QStringLiteral("oe"));
+        p.polarity = byte(ini, QStringLiteral("polarity"));
+        p.bright = byte(ini, QStringLiteral("bright"));
+        p.bat = byte(ini, QStringLiteral("bat"));
+        accessCode = readAccessCode(ini);
+    }
+
+    createFolder(dataFolder);
+    createFolder(programFolder);
+    if (xmlFileName.isEmpty() || !QFileInfo(xmlFileName).isFile())
+        xmlFileName = programFolder + QStringLiteral("Default.xml");
+}
+
+bool AppSettings::saveSettings() const {
+    IniFile ini;
+    // Never replace a file we could not read: its other sections would be lost.
+    if (QFileInfo::exists(iniPath) && !ini.load(iniPath))
+        return false;
+    const auto number = [](auto v) { return QString::number(v); };
+    const ScreenPara& p = screenPara;
+    const QString colorText =
+        QString::asprintf("#%02X%02X%02X", color & 0xFF, color >> 8 & 0xFF, color >> 16 & 0xFF);
+    const std::pair<const char*, QString> keys[] = {
+        {"language", number(language)},
+        {"xmlFileName", xmlFileName},
+        {"font", font},
+        {"color", colorText},
+        {"size", number(size)},
+        {"max_buffer_size", number(p.max_buffer_size)},
+        {"hostAddr", number(p.hostAddr)},
+        {"port", number(p.port)},
+        {"addr", number(p.addr)},
+        {"yIndex", number(p.yIndex)},
+        {"xIndex", number(p.xIndex)},
+        {"rgb", number(p.rgb)},
+        {"oe", number(p.oe)},
+        {"polarity", number(p.polarity)},
+        {"bright", number(p.bright)},
+        {"bat", number(p.bat)},
+    };
+    for (const auto& [key, value] : keys)
+        ini.setValue(kSection, QLatin1String(key), value);
+    return ini.save(iniPath);
+}

@@ -108,11 +108,7 @@ bool IniFile::parse(const QByteArray& bytes) {
         if (end > pos && text_[end - 1] == '\r')
             --end;
         Line line{pos, end - pos, -1, Kind::Other};
-        const QByteArrayView v = bytesOf(line);
-        if (sectionName(v))
-            line.kind = Kind::Section;
-        else if (keyLine(v))
-            line.kind = Kind::Key;
+        line.kind = classify(bytesOf(line));
         lines_.push_back(line);
         pos = next;
     }
@@ -202,38 +198,62 @@ std::int32_t IniFile::intValue(const QString& section, const QString& key, std::
     return static_cast<std::int32_t>(result);
 }
 
-IniFile::Line IniFile::newLine(const QByteArray& bytes, Kind kind) {
+IniFile::Kind IniFile::classify(QByteArrayView line) {
+    if (sectionName(line))
+        return Kind::Section;
+    return keyLine(line) ? Kind::Key : Kind::Other;
+}
+
+IniFile::Line IniFile::newLine(const QByteArray& bytes) {
     edits_.push_back(bytes);
-    return Line{0, bytes.size(), static_cast<int>(edits_.size() - 1), kind};
+    return Line{0, bytes.size(), static_cast<int>(edits_.size() - 1), classify(bytes)};
 }
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
+    // A name that would not read back as itself (empty, a comment, a section header, containing
+    // "=" or a line break) cannot be written without forging or losing other entries.
+    const QByteArray header = '[' + oneLine(section.trimmed()) + ']';
+    const std::optional<QString> writtenSection = sectionName(header);
+    if (!writtenSection || !sameName(*writtenSection, section.trimmed()))
+        return;
     const QByteArray val = oneLine(value);
-    qsizetype header = findSection(section);
-    if (header < 0) {
-        if (!lines_.empty() && !trimmed(bytesOf(lines_.back())).isEmpty())
-            lines_.push_back(newLine(QByteArray(), Kind::Other));
-        lines_.push_back(newLine('[' + oneLine(section.trimmed()) + ']', Kind::Section));
-        header = static_cast<qsizetype>(lines_.size()) - 1;
-    }
-    const qsizetype k = findKey(header, key);
-    if (k >= 0) {
+    const auto keyLineFor = [&](const QByteArray& name) -> std::optional<QByteArray> {
+        QByteArray text = name + '=' + val;
+        if (classify(text) != Kind::Key || !sameName(decode(keyLine(text)->name), key.trimmed()))
+            return std::nullopt;
+        return text;
+    };
+
+    qsizetype at = findSection(section);
+    const qsizetype found = at < 0 ? -1 : findKey(at, key);
+    if (found >= 0) {
         // Keep the name as the file spells it.
-        Line& line = lines_[static_cast<std::size_t>(k)];
-        const QByteArray name = keyLine(bytesOf(line))->name.toByteArray();
+        Line& line = lines_[static_cast<std::size_t>(found)];
+        const std::optional<QByteArray> text = keyLineFor(keyLine(bytesOf(line))->name.toByteArray());
+        if (!text)
+            return;
         if (line.edit >= 0)
-            edits_[static_cast<std::size_t>(line.edit)] = name + '=' + val;
+            edits_[static_cast<std::size_t>(line.edit)] = *text;
         else
-            line = newLine(name + '=' + val, Kind::Key);
+            line = newLine(*text);
         return;
     }
+    const std::optional<QByteArray> text = keyLineFor(oneLine(key.trimmed()));
+    if (!text)
+        return;
+    if (at < 0) {
+        if (!lines_.empty() && !trimmed(bytesOf(lines_.back())).isEmpty())
+            lines_.push_back(newLine(QByteArray()));
+        lines_.push_back(newLine(header));
+        at = static_cast<qsizetype>(lines_.size()) - 1;
+    }
     // After the section's last key, so blank lines and comments before the next section stay there.
-    qsizetype at = header + 1;
-    const qsizetype end = sectionEnd(header);
-    for (qsizetype i = header + 1; i < end; ++i)
+    const qsizetype end = sectionEnd(at);
+    qsizetype insertAt = at + 1;
+    for (qsizetype i = at + 1; i < end; ++i)
         if (lines_[static_cast<std::size_t>(i)].kind == Kind::Key)
-            at = i + 1;
-    lines_.insert(lines_.begin() + at, newLine(oneLine(key.trimmed()) + '=' + val, Kind::Key));
+            insertAt = i + 1;
+    lines_.insert(lines_.begin() + insertAt, newLine(*text));
 }
 
 QByteArray IniFile::toBytes() const {

@@ -29,6 +29,7 @@ public:
     // text without digits is 0.
     std::int32_t intValue(const QString& section, const QString& key, std::int32_t missing) const;
     // Replaces the value in place, or appends the key to its section (the section at the end when new).
+    // Line breaks in the value are dropped; a name that could not be read back is ignored.
     void setValue(const QString& section, const QString& key, const QString& value);
     bool hasSection(const QString& section) const;
 
@@ -51,7 +52,8 @@ private:
     qsizetype findSection(const QString& section) const;
     qsizetype sectionEnd(qsizetype header) const;
     qsizetype findKey(qsizetype header, const QString& key) const;
-    Line newLine(const QByteArray& bytes, Kind kind);
+    static Kind classify(QByteArrayView line);
+    Line newLine(const QByteArray& bytes);
 
     QByteArray text_; // the file as read; lines point into it so a big file costs little per line
     std::vector<QByteArray> edits_;

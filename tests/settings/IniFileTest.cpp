@@ -105,12 +105,19 @@ TEST(IniFile, WritingKeepsEverythingElseUntouched) {
     EXPECT_FALSE(ini.hasSection("Fourth"));
 }
 
-TEST(IniFile, NewFileAndLineBreaksInValues) {
+TEST(IniFile, NewFileLineBreaksAndUnwritableNames) {
     IniFile ini;
     ini.setValue("App", "xmlFileName", "/tmp/a\r\n[Evil]\nb");
     ini.setValue("App", "font", "Arial");
     EXPECT_EQ(ini.toBytes(), QByteArray("[App]\r\nxmlFileName=/tmp/a[Evil]b\r\nfont=Arial\r\n"));
     EXPECT_FALSE(IniFile::fromBytes(ini.toBytes()).hasSection("Evil"));
+
+    // Names that would not read back as themselves are not written at all.
+    const QByteArray before = ini.toBytes();
+    for (const char* key : {"", "  ", ";comment", "a=b", "[Evil]", "[x", "k\nj"})
+        ini.setValue("App", key, "]");
+    ini.setValue("Bad\nSection", "k", "v");
+    EXPECT_EQ(ini.toBytes(), before);
 }
 
 TEST(IniFile, SurvivesBinaryTruncatedAndHugeInput) {

@@ -1,3 +1,389 @@
 #include "SimulatedCard.h"
-// Placeholder until the model lands.
-SimulatedCard& SimulatedCard::instance() { static SimulatedCard card; return card; }
+
+#include "SimulatedCardConfig.h"
+#include "link/CardCommand.h"
+#include "link/CardCrc.h"
+
+#include <algorithm>
+#include <iostream>
+#include <span>
+
+namespace {
+
+constexpr std::size_t kParameterReplyLength = 9; // addr, height, width / 8, width % 8, rgb .. bat
+
+std::uint16_t little16(const CardFrame::Bytes& b, std::size_t at) {
+    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+bool crcMatches(const CardFrame::Bytes& b) {
+    return cardCrc16(std::span(b).first(CardFrame::kCrcOffset)) == little16(b, CardFrame::kCrcOffset);
+}
+
+void seal(CardFrame::Bytes& b) {
+    const std::uint16_t crc = cardCrc16(std::span(b).first(CardFrame::kCrcOffset));
+    b[CardFrame::kCrcOffset] = static_cast<std::uint8_t>(crc & 0xFFU);
+    b[CardFrame::kCrcOffset + 1] = static_cast<std::uint8_t>(crc >> 8);
+}
+
+ParaBlock paraFrom(const CardFrame::Bytes& b) {
+    const std::uint8_t* d = b.data() + CardFrame::kDataOffset;
+    ParaBlock p;
+    p.addr = d[0];
+    p.height = d[1];
+    p.width = static_cast<std::uint16_t>(d[2] * 8 + d[3]);
+    p.rgb = d[4];
+    p.oe = d[5];
+    p.polarity = d[6];
+    p.bright = d[7];
+    p.bat = d[8];
+    p.maxBuffer = d[9];
+    return p;
+}
+
+CardTime clockFrom(const CardFrame::Bytes& b) {
+    const std::uint8_t* d = b.data() + CardFrame::kDataOffset;
+    CardTime t;
+    t.year = little16(b, CardFrame::kDataOffset);
+    t.month = d[2];
+    t.day = d[3];
+    t.hour = d[4];
+    t.minute = d[5];
+    t.second = d[6];
+    t.dayOfWeek = d[7];
+    return t;
+}
+
+} // namespace
+
+SimulatedCard& SimulatedCard::instance() {
+    static SimulatedCard* const card = [] {
+        auto* c = new SimulatedCard();
+#if defined(DRAVIK_SIMCARD_FROM_ENVIRONMENT) && DRAVIK_SIMCARD_FROM_ENVIRONMENT
+        c->reset(simulatedCardConfigFromEnvironment(systemEnvironment, std::cerr));
+#else
+        c->reset();
+#endif
+        return c;
+    }();
+    return *card;
+}
+
+void SimulatedCard::reset(const SimulatedCardConfig& config) {
+    std::lock_guard lock(mutex_);
+    config_ = config;
+    para_ = config.para;
+    replies_.clear();
+    received_.clear();
+    faultHits_.assign(config.faults.size(), 0);
+    stream_ = Stream{};
+    lastProgram_.clear();
+    clock_.reset();
+    acceptedFrames_ = 0;
+    openCount_ = closeCount_ = initCount_ = exitCount_ = initialCount_ = 0;
+    open_ = false;
+    vanished_ = config.vanishAfterFrames == 0;
+    ++session_;
+    if (!config.statePath.empty())
+        if (auto state = loadSimulatedCardState(config.statePath, para_)) {
+            para_ = state->para;
+            clock_ = state->clock;
+            lastProgram_ = std::move(state->program);
+        }
+    replyReady_.notify_all();
+}
+
+SimulatedCardConfig SimulatedCard::config() const {
+    std::lock_guard lock(mutex_);
+    return config_;
+}
+
+bool SimulatedCard::init() {
+    std::lock_guard lock(mutex_);
+    ++initCount_;
+    return !config_.initFails;
+}
+
+bool SimulatedCard::present() const {
+    std::lock_guard lock(mutex_);
+    return config_.present && !vanished_;
+}
+
+bool SimulatedCard::open(unsigned short vendorId, unsigned short productId) {
+    std::lock_guard lock(mutex_);
+    if (vendorId != kVendorId || productId != kProductId || !config_.present || vanished_)
+        return false;
+    ++openCount_;
+    open_ = true;
+    ++session_;
+    replies_.clear();
+    return true;
+}
+
+void SimulatedCard::close() {
+    std::lock_guard lock(mutex_);
+    ++closeCount_;
+    open_ = false;
+    ++session_;
+    // Replies nobody read are gone with the device, as with a real one.
+    replies_.clear();
+    replyReady_.notify_all();
+}
+
+void SimulatedCard::exit() {
+    std::lock_guard lock(mutex_);
+    ++exitCount_;
+}
+
+int SimulatedCard::write(const unsigned char* report, std::size_t length) {
+    std::lock_guard lock(mutex_);
+    if (!open_ || vanished_)
+        return -1;
+    // The card has no numbered reports: report number 0 and at most one frame.
+    if (report == nullptr || length == 0 || length > CardFrame::kReportSize || report[0] != 0)
+        return -1;
+    ReceivedFrame frame;
+    std::copy_n(report + 1, length - 1, frame.bytes.begin());
+    frame.at = Clock::now();
+    frame.crcOk = crcMatches(frame.bytes);
+    const std::uint8_t address = frame.bytes[CardFrame::kAddressOffset];
+    frame.accepted = frame.crcOk && (address == para_.addr || address == CardFrame::kBroadcastAddress);
+    received_.push_back(frame);
+    if (!config_.logPath.empty())
+        appendSimulatedCardLog(config_.logPath, frame);
+    if (frame.accepted) {
+        handleFrameLocked(frame);
+        ++acceptedFrames_;
+        if (config_.vanishAfterFrames >= 0 && acceptedFrames_ >= config_.vanishAfterFrames) {
+            vanished_ = true;
+            replies_.clear();
+            replyReady_.notify_all();
+        }
+    }
+    return static_cast<int>(length);
+}
+
+int SimulatedCard::read(unsigned char* buffer, std::size_t length, int timeoutMs) {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t session = session_;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    for (;;) {
+        if (!open_ || vanished_ || session != session_)
+            return -1;
+        const auto now = Clock::now();
+        if (!replies_.empty() && replies_.front().due <= now) {
+            const std::size_t n = std::min(length, CardFrame::kSize);
+            if (n > 0)
+                std::copy_n(replies_.front().bytes.begin(), n, buffer);
+            replies_.pop_front();
+            return static_cast<int>(n);
+        }
+        const bool forever = timeoutMs < 0;
+        if (!forever && now >= deadline)
+            return 0;
+        if (replies_.empty() && forever)
+            replyReady_.wait(lock);
+        else if (replies_.empty())
+            replyReady_.wait_until(lock, deadline);
+        else
+            replyReady_.wait_until(lock,
+                                   forever ? replies_.front().due : std::min(deadline, replies_.front().due));
+    }
+}
+
+void SimulatedCard::handleFrameLocked(const ReceivedFrame& frame) {
+    const auto& b = frame.bytes;
+    const std::uint8_t command = b[CardFrame::kCommandOffset];
+    const bool answered = b[CardFrame::kAddressOffset] != CardFrame::kBroadcastAddress && !config_.silent;
+    int blockIndex = -1;
+    CardFrame::Bytes reply{};
+    switch (static_cast<CardCommand>(command)) {
+    case CardCommand::Handshake:
+        reply = parameterReply(code(CardReplyCode::HandshakeReply));
+        break;
+    case CardCommand::SetTime:
+        clock_ = clockFrom(b);
+        persistStateLocked();
+        reply = ackReply(code(CardReplyCode::TimeAck));
+        break;
+    case CardCommand::GetPara:
+        reply = parameterReply(code(CardReplyCode::ParaReply));
+        break;
+    case CardCommand::SendPara:
+        // The acknowledgement still comes from the old address; the new one counts from then on.
+        reply = ackReply(code(CardReplyCode::ParaAck));
+        para_ = paraFrom(b);
+        persistStateLocked();
+        break;
+    case CardCommand::ProgramBlock:
+        blockIndex = little16(b, CardFrame::kDataOffset);
+        storeBlockLocked(b);
+        reply = ackReply(code(CardReplyCode::BlockAck));
+        break;
+    case CardCommand::Initial:
+        ++initialCount_;
+        reply = ackReply(code(CardReplyCode::InitialAck));
+        break;
+    case CardCommand::SearchScreen:
+        reply = parameterReply(code(CardReplyCode::SearchReply));
+        break;
+    default:
+        return; // unknown commands go unanswered
+    }
+    if (answered)
+        queueReplyLocked(command, blockIndex, reply);
+}
+
+void SimulatedCard::storeBlockLocked(const CardFrame::Bytes& b) {
+    const int index = little16(b, CardFrame::kDataOffset);
+    const int count = little16(b, CardFrame::kDataOffset + 2);
+    if (index == 0 || count != stream_.count) {
+        stream_ = Stream{};
+        stream_.count = count;
+        stream_.bytes.assign(std::size_t(count) * CardFrame::kBlockPayload, 0);
+        stream_.seen.assign(std::size_t(count), false);
+    }
+    if (index < count) {
+        const bool last = index + 1 == count;
+        const std::size_t length = b[CardFrame::kLengthOffset];
+        const std::size_t payload =
+            last ? std::min(length - std::min(length, CardFrame::kBlockHeader), CardFrame::kBlockPayload)
+                 : CardFrame::kBlockPayload;
+        std::copy_n(b.begin() + CardFrame::kDataOffset + CardFrame::kBlockHeader, payload,
+                    stream_.bytes.begin() + std::ptrdiff_t(index) * std::ptrdiff_t(CardFrame::kBlockPayload));
+        if (last)
+            stream_.lastPayload = payload;
+        if (!stream_.seen[std::size_t(index)]) {
+            stream_.seen[std::size_t(index)] = true;
+            ++stream_.seenCount;
+        }
+    }
+    // A resend after completion completes the same stream again, which changes nothing.
+    if (stream_.seenCount == stream_.count) {
+        const std::size_t size =
+            count == 0 ? 0 : std::size_t(count - 1) * CardFrame::kBlockPayload + stream_.lastPayload;
+        lastProgram_.assign(stream_.bytes.begin(), stream_.bytes.begin() + std::ptrdiff_t(size));
+        persistProgramLocked();
+    }
+}
+
+void SimulatedCard::queueReplyLocked(std::uint8_t command, int blockIndex, CardFrame::Bytes reply) {
+    bool drop = false;
+    bool twice = false;
+    auto due = Clock::now() + std::chrono::milliseconds(config_.replyDelayMs);
+    for (std::size_t i = 0; i < config_.faults.size(); ++i) {
+        const SimulatedFault& fault = config_.faults[i];
+        if (fault.command != command || (fault.blockIndex >= 0 && fault.blockIndex != blockIndex))
+            continue;
+        ++faultHits_[i];
+        if (fault.occurrence > 0 && faultHits_[i] != fault.occurrence)
+            continue;
+        switch (fault.action) {
+        case SimulatedFault::Action::Drop:
+            drop = true;
+            break;
+        case SimulatedFault::Action::Garble:
+            for (auto& byte : reply)
+                byte = static_cast<std::uint8_t>(~byte);
+            break;
+        case SimulatedFault::Action::Twice:
+            twice = true;
+            break;
+        case SimulatedFault::Action::Late:
+            due = Clock::now() + std::chrono::milliseconds(fault.lateMs);
+            break;
+        }
+    }
+    if (drop)
+        return;
+    // Replies leave in the order they fall due; equal times keep the order of their frames.
+    const auto at = std::upper_bound(replies_.begin(), replies_.end(), due,
+                                     [](Clock::time_point t, const PendingReply& r) { return t < r.due; });
+    replies_.insert(at, twice ? 2 : 1, PendingReply{reply, due});
+    replyReady_.notify_all();
+}
+
+CardFrame::Bytes SimulatedCard::parameterReply(std::uint8_t replyCode) const {
+    CardFrame::Bytes b = ackReply(replyCode);
+    const auto para = para_.toBytes();
+    b[CardFrame::kLengthOffset] = kParameterReplyLength;
+    std::copy_n(para.begin(), kParameterReplyLength, b.begin() + CardFrame::kDataOffset);
+    seal(b);
+    return b;
+}
+
+CardFrame::Bytes SimulatedCard::ackReply(std::uint8_t replyCode) const {
+    CardFrame::Bytes b{};
+    b[CardFrame::kAddressOffset] = para_.addr;
+    b[CardFrame::kCommandOffset] = replyCode;
+    b[CardFrame::kMarkerOffset] = CardFrame::kMarker;
+    b[CardFrame::kLengthOffset] = 0;
+    seal(b);
+    return b;
+}
+
+void SimulatedCard::persistStateLocked() const {
+    if (!config_.statePath.empty())
+        saveSimulatedCardState(config_.statePath, para_, clock_);
+}
+
+void SimulatedCard::persistProgramLocked() const {
+    if (!config_.statePath.empty())
+        saveSimulatedProgram(config_.statePath, lastProgram_);
+}
+
+std::vector<ReceivedFrame> SimulatedCard::received() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+std::vector<std::uint8_t> SimulatedCard::lastProgram() const {
+    std::lock_guard lock(mutex_);
+    return lastProgram_;
+}
+
+std::optional<CardTime> SimulatedCard::clockSet() const {
+    std::lock_guard lock(mutex_);
+    return clock_;
+}
+
+ParaBlock SimulatedCard::para() const {
+    std::lock_guard lock(mutex_);
+    return para_;
+}
+
+int SimulatedCard::openCount() const {
+    std::lock_guard lock(mutex_);
+    return openCount_;
+}
+
+int SimulatedCard::closeCount() const {
+    std::lock_guard lock(mutex_);
+    return closeCount_;
+}
+
+int SimulatedCard::initCount() const {
+    std::lock_guard lock(mutex_);
+    return initCount_;
+}
+
+int SimulatedCard::exitCount() const {
+    std::lock_guard lock(mutex_);
+    return exitCount_;
+}
+
+bool SimulatedCard::isOpen() const {
+    std::lock_guard lock(mutex_);
+    return open_;
+}
+
+int SimulatedCard::initialCount() const {
+    std::lock_guard lock(mutex_);
+    return initialCount_;
+}
+
+void SimulatedCard::clearObservations() {
+    std::lock_guard lock(mutex_);
+    received_.clear();
+    openCount_ = closeCount_ = initCount_ = exitCount_ = initialCount_ = 0;
+}

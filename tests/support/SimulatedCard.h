@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/CardFrame.h"
+#include "link/CardTime.h"
 #include "link/ParaBlock.h"
 
 #include <chrono>
@@ -15,26 +16,30 @@
 // What the simulated card does wrong, for one kind of reply.
 struct SimulatedFault {
     enum class Action {
-        Drop,    // the reply is never sent
-        Garble,  // every byte of the reply is changed (the code becomes one the host does not know)
-        Twice,   // the reply is sent two times
-        Late,    // the reply is sent after `lateMs` instead of at once
+        Drop,   // the reply is never sent
+        Garble, // every byte of the reply is changed (the code becomes one the host does not know)
+        Twice,  // the reply is sent two times
+        Late,   // the reply is sent after `lateMs` instead of at once
     };
     Action action = Action::Drop;
-    std::uint8_t command = 0;  // the command whose reply is affected
-    int blockIndex = -1;       // for ProgramBlock: only this block; -1 for every block
-    int occurrence = 0;        // only the n-th matching frame (1-based); 0 for every one
+    std::uint8_t command = 0; // the command whose reply is affected
+    int blockIndex = -1;      // for ProgramBlock: only this block; -1 for every block
+    int occurrence = 0;       // only the n-th matching frame (1-based); 0 for every one
     int lateMs = 0;
 };
 
 struct SimulatedCardConfig {
-    bool present = true;           // false: hid_open finds no card
-    bool initFails = false;        // hid_init fails
-    ParaBlock para{};              // the card's address and screen parameters (maxBuffer kept as sent)
-    int replyDelayMs = 0;          // a slow card answers after this delay
-    bool silent = false;           // a silent card reads every frame and answers none
-    int vanishAfterFrames = -1;    // after this many accepted frames reads and writes fail (unplugged)
+    bool present = true;        // false: hid_open finds no card
+    bool initFails = false;     // hid_init fails
+    ParaBlock para{};           // the card's address and screen parameters (maxBuffer kept as sent)
+    int replyDelayMs = 0;       // a slow card answers after this delay
+    bool silent = false;        // a silent card reads every frame and answers none
+    int vanishAfterFrames = -1; // after this many accepted frames reads and writes fail (unplugged)
     std::vector<SimulatedFault> faults;
+    // Where the card keeps its parameters and clock (and, beside it, its last program) so they
+    // outlive the process; read by reset, rewritten after every change. Empty: nothing is kept.
+    std::string statePath;
+    std::string logPath; // one line appended per received frame; empty: no log
 };
 
 // One frame as the card received it.
@@ -49,6 +54,10 @@ struct ReceivedFrame {
 // from one thread and reads from another.
 class SimulatedCard {
 public:
+    static constexpr unsigned short kVendorId = 0x8888;
+    static constexpr unsigned short kProductId = 0x0006;
+
+    // The one card of the process; never destroyed, as the host's threads may outlive main.
     static SimulatedCard& instance();
 
     void reset(const SimulatedCardConfig& config = {});
@@ -60,45 +69,61 @@ public:
     void close();
     void exit();
     int write(const unsigned char* report, std::size_t length);
+    // Up to 64 bytes of the next due reply; 0 after `timeoutMs` without one (negative: wait for
+    // ever); -1 when the card is closed, also by a close while waiting, or unplugged.
     int read(unsigned char* buffer, std::size_t length, int timeoutMs);
+    bool present() const; // hid_open would find the card
 
     // Observations for tests.
-    std::vector<ReceivedFrame> received() const;           // every frame written, in order
-    std::vector<std::uint8_t> lastProgram() const;          // the last stream completely received
-    std::optional<CardTime> clockSet() const;              // the last clock the card was given
-    ParaBlock para() const;                                 // the parameters now in force
-    int openCount() const;                                  // hid_open calls that succeeded
-    int closeCount() const;                                 // hid_close calls
-    int initCount() const;                                  // hid_init calls
-    int exitCount() const;                                  // hid_exit calls
+    std::vector<ReceivedFrame> received() const;   // every frame written, in order
+    std::vector<std::uint8_t> lastProgram() const; // the last stream completely received
+    std::optional<CardTime> clockSet() const;      // the last clock the card was given
+    ParaBlock para() const;                        // the parameters now in force
+    int openCount() const;                         // hid_open calls that succeeded
+    int closeCount() const;                        // hid_close calls
+    int initCount() const;                         // hid_init calls
+    int exitCount() const;                         // hid_exit calls
     bool isOpen() const;
-    int initialCount() const;                               // Initial commands accepted
+    int initialCount() const; // Initial commands accepted
     void clearObservations();
 
 private:
     SimulatedCard() = default;
+    using Clock = std::chrono::steady_clock;
     struct PendingReply {
         CardFrame::Bytes bytes{};
-        std::chrono::steady_clock::time_point due;
+        Clock::time_point due;
     };
+    // The program stream being reassembled from ProgramBlock frames.
+    struct Stream {
+        int count = -1; // block count of the stream; -1 before the first block
+        std::vector<std::uint8_t> bytes;
+        std::vector<bool> seen;
+        int seenCount = 0;
+        std::size_t lastPayload = 0;
+    };
+
     void handleFrameLocked(const ReceivedFrame& frame);
+    void storeBlockLocked(const CardFrame::Bytes& frame);
     void queueReplyLocked(std::uint8_t command, int blockIndex, CardFrame::Bytes reply);
     CardFrame::Bytes parameterReply(std::uint8_t code) const;
     CardFrame::Bytes ackReply(std::uint8_t code) const;
-    void persistLocked() const;
+    void persistStateLocked() const;
+    void persistProgramLocked() const;
 
     mutable std::mutex mutex_;
     std::condition_variable replyReady_;
     SimulatedCardConfig config_{};
-    std::deque<PendingReply> replies_;
+    ParaBlock para_{};
+    std::deque<PendingReply> replies_; // ordered by due time
     std::vector<ReceivedFrame> received_;
-    std::vector<int> faultHits_;
-    std::vector<std::uint8_t> assembling_;
-    std::vector<bool> blocksSeen_;
+    std::vector<int> faultHits_; // matching frames seen, per fault
+    Stream stream_;
     std::vector<std::uint8_t> lastProgram_;
     std::optional<CardTime> clock_;
     int acceptedFrames_ = 0;
     int openCount_ = 0, closeCount_ = 0, initCount_ = 0, exitCount_ = 0, initialCount_ = 0;
     bool open_ = false;
     bool vanished_ = false;
+    std::uint64_t session_ = 0; // advanced by every open and close, so waiting reads notice
 };

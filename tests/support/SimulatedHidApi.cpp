@@ -1,10 +1,147 @@
+// The hidapi C API over the simulated card, for test programs and for preloading into the
+// real programs in place of libhidapi-hidraw.
 #include "SimulatedCard.h"
+
 #include <hidapi.h>
-extern "C" {
-int HID_API_EXPORT hid_init(void) { return 0; }
-int HID_API_EXPORT hid_exit(void) { return 0; }
-hid_device* HID_API_EXPORT hid_open(unsigned short, unsigned short, const wchar_t*) { return nullptr; }
-int HID_API_EXPORT hid_write(hid_device*, const unsigned char*, size_t) { return -1; }
-int HID_API_EXPORT hid_read_timeout(hid_device*, unsigned char*, size_t, int) { return -1; }
-void HID_API_EXPORT hid_close(hid_device*) {}
+
+#include <cstring>
+#include <cwchar>
+
+struct hid_device_ {
+    bool nonblocking = false;
+};
+
+namespace {
+
+constexpr const char* kPath = "simulated-card";
+constexpr const wchar_t* kManufacturer = L"Dravik";
+constexpr const wchar_t* kProduct = L"Simulated LED sign card";
+constexpr const wchar_t* kUnavailable = L"the simulated card is not available";
+
+wchar_t* copyOf(const wchar_t* text) {
+    auto* copy = new wchar_t[std::wcslen(text) + 1];
+    std::wcscpy(copy, text);
+    return copy;
 }
+
+int copyString(const wchar_t* text, wchar_t* out, size_t maxlen) {
+    if (out == nullptr || maxlen == 0)
+        return -1;
+    std::wcsncpy(out, text, maxlen - 1);
+    out[maxlen - 1] = L'\0';
+    return 0;
+}
+
+} // namespace
+
+extern "C" {
+
+int HID_API_EXPORT hid_init(void) {
+    return SimulatedCard::instance().init() ? 0 : -1;
+}
+
+int HID_API_EXPORT hid_exit(void) {
+    SimulatedCard::instance().exit();
+    return 0;
+}
+
+struct hid_device_info HID_API_EXPORT* hid_enumerate(unsigned short vendor_id, unsigned short product_id) {
+    if ((vendor_id != 0 && vendor_id != SimulatedCard::kVendorId) ||
+        (product_id != 0 && product_id != SimulatedCard::kProductId) || !SimulatedCard::instance().present())
+        return nullptr;
+    auto* info = new hid_device_info{};
+    info->path = new char[std::strlen(kPath) + 1];
+    std::strcpy(info->path, kPath);
+    info->vendor_id = SimulatedCard::kVendorId;
+    info->product_id = SimulatedCard::kProductId;
+    info->serial_number = copyOf(L"");
+    info->manufacturer_string = copyOf(kManufacturer);
+    info->product_string = copyOf(kProduct);
+    info->bus_type = HID_API_BUS_USB;
+    return info;
+}
+
+void HID_API_EXPORT hid_free_enumeration(struct hid_device_info* devs) {
+    while (devs != nullptr) {
+        hid_device_info* next = devs->next;
+        delete[] devs->path;
+        delete[] devs->serial_number;
+        delete[] devs->manufacturer_string;
+        delete[] devs->product_string;
+        delete devs;
+        devs = next;
+    }
+}
+
+HID_API_EXPORT hid_device* hid_open(unsigned short vendor_id, unsigned short product_id, const wchar_t*) {
+    if (!SimulatedCard::instance().open(vendor_id, product_id))
+        return nullptr;
+    return new hid_device;
+}
+
+HID_API_EXPORT hid_device* hid_open_path(const char* path) {
+    if (path == nullptr || std::strcmp(path, kPath) != 0)
+        return nullptr;
+    return hid_open(SimulatedCard::kVendorId, SimulatedCard::kProductId, nullptr);
+}
+
+int HID_API_EXPORT hid_write(hid_device* dev, const unsigned char* data, size_t length) {
+    if (dev == nullptr)
+        return -1;
+    return SimulatedCard::instance().write(data, length);
+}
+
+int HID_API_EXPORT hid_read_timeout(hid_device* dev, unsigned char* data, size_t length, int milliseconds) {
+    if (dev == nullptr)
+        return -1;
+    return SimulatedCard::instance().read(data, length, milliseconds);
+}
+
+int HID_API_EXPORT hid_read(hid_device* dev, unsigned char* data, size_t length) {
+    if (dev == nullptr)
+        return -1;
+    return SimulatedCard::instance().read(data, length, dev->nonblocking ? 0 : -1);
+}
+
+int HID_API_EXPORT hid_set_nonblocking(hid_device* dev, int nonblock) {
+    if (dev == nullptr)
+        return -1;
+    dev->nonblocking = nonblock != 0;
+    return 0;
+}
+
+int HID_API_EXPORT hid_send_feature_report(hid_device*, const unsigned char*, size_t) {
+    return -1; // the card has no feature reports
+}
+
+int HID_API_EXPORT hid_get_feature_report(hid_device*, unsigned char*, size_t) {
+    return -1;
+}
+
+void HID_API_EXPORT hid_close(hid_device* dev) {
+    if (dev == nullptr)
+        return;
+    SimulatedCard::instance().close();
+    delete dev;
+}
+
+int HID_API_EXPORT_CALL hid_get_manufacturer_string(hid_device* dev, wchar_t* string, size_t maxlen) {
+    return dev == nullptr ? -1 : copyString(kManufacturer, string, maxlen);
+}
+
+int HID_API_EXPORT_CALL hid_get_product_string(hid_device* dev, wchar_t* string, size_t maxlen) {
+    return dev == nullptr ? -1 : copyString(kProduct, string, maxlen);
+}
+
+int HID_API_EXPORT_CALL hid_get_serial_number_string(hid_device* dev, wchar_t* string, size_t maxlen) {
+    return dev == nullptr ? -1 : copyString(L"", string, maxlen);
+}
+
+HID_API_EXPORT const wchar_t* hid_error(hid_device* dev) {
+    SimulatedCard& card = SimulatedCard::instance();
+    if (dev == nullptr)
+        return card.present() ? nullptr : kUnavailable;
+    return card.isOpen() && card.present() ? nullptr : kUnavailable;
+}
+
+} // extern "C"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/CardFrame.h"
+#include "link/CardLink.h"
 #include "link/CardReply.h"
 
 #include <QObject>
@@ -20,7 +21,7 @@ class QSocketNotifier;
 // in order; a reader thread polls the card and hands each reply to the target that opened the
 // link, on the main thread. Only the main thread opens, only the reader closes, only the writer
 // writes. Create it on the main thread, which must run a Qt event loop.
-class HidLink : public QObject {
+class HidLink : public QObject, public CardLink {
     Q_OBJECT
 public:
     static constexpr unsigned short kVendorId = 0x8888;
@@ -33,13 +34,13 @@ public:
 
     // Opens the card for `target`, which then receives the replies. False when a handle exists
     // (busy, also while a requested close is pending) or the card cannot be opened.
-    bool open(CardReplyTarget* target);
+    bool open(CardReplyTarget* target) override;
     // True from a successful open until the reader has really closed the card.
-    bool isOpen() const;
+    bool isOpen() const override;
     // Queues a copy of the report for the writer and returns at once.
-    void write(const CardFrame::Report& report);
+    void write(const CardFrame::Report& report) override;
     // Asks the reader to close the card once every report queued before this call is written.
-    void requestClose();
+    void requestClose() override;
     // Drops replies not yet delivered to `target`; call before a target goes away.
     void forget(CardReplyTarget* target);
 

@@ -1,0 +1,161 @@
+#include "encode/ProgramEncoder.h"
+
+#include "encode/AnimationBitmap.h"
+#include "encode/ImageBitmap.h"
+#include "encode/PictureLoader.h"
+#include "encode/RecordHeader.h"
+#include "encode/SourceBitmap.h"
+#include "encode/TextItemRenderer.h"
+#include "program/DataFileName.h"
+#include "program/ProgramItem.h"
+#include "program/ProgramList.h"
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// The page count travels in 16 bits.
+constexpr std::int64_t kMaxPageCount = std::numeric_limits<std::uint16_t>::max();
+// The effect whose pages the card plays last first.
+constexpr std::int32_t kEffectLastPageFirst = 2;
+
+} // namespace
+
+ProgramEncoder::ProgramEncoder(QString dataFolder, TextItemRenderer* textRenderer)
+    : dataFolder_(std::move(dataFolder)), textRenderer_(textRenderer) {}
+
+EncodeResult ProgramEncoder::encodeProgram(const ProgramList& program, const SendGeometry& geometry) {
+    return encodeProgram(std::span<const ProgramItem>(program.items()), geometry);
+}
+
+EncodeResult ProgramEncoder::encodeProgram(std::span<const ProgramItem> items, const SendGeometry& geometry) {
+    geometry_ = geometry;
+    stream_.clear();
+    writer_.reset();
+    tooLarge_.reset();
+    last_ = nullptr;
+    if (!geometry.isEncodable())
+        return {EncodeStatus::BadGeometry, 0};
+    writer_.emplace(geometry);
+
+    for (const ProgramItem& item : items) {
+        if (item.check)
+            last_ = &item;
+    }
+    for (const ProgramItem& item : items) {
+        if (!item.check)
+            continue;
+        switch (item.type()) {
+        case ItemType::Text:
+            renderText(item);
+            break;
+        case ItemType::Image:
+            renderImage(item);
+            break;
+        case ItemType::Animation:
+            renderAnimation(item);
+            break;
+        default:
+            renderTime(item);
+            break;
+        }
+        if (tooLarge_)
+            break;
+    }
+
+    writer_.reset();
+    last_ = nullptr;
+    if (tooLarge_) {
+        stream_.clear();
+        return {EncodeStatus::TooLarge, *tooLarge_};
+    }
+    return {EncodeStatus::Ok, stream_.size()};
+}
+
+bool ProgramEncoder::recordFits(std::int64_t pageCount) {
+    if (tooLarge_ || !writer_)
+        return false;
+    const auto reached =
+        static_cast<std::int64_t>(stream_.size() + RecordHeader::kSize) + pageCount * geometry_.pageSize();
+    if (pageCount <= kMaxPageCount && reached <= static_cast<std::int64_t>(kMaxStreamSize))
+        return true;
+    tooLarge_ = static_cast<std::size_t>(reached);
+    return false;
+}
+
+std::uint8_t* ProgramEncoder::appendRecord(std::size_t bytes) {
+    const std::size_t offset = stream_.size();
+    stream_.resize(offset + bytes);
+    return stream_.data() + offset;
+}
+
+bool ProgramEncoder::writeBitmapRecord(const ProgramItem& item, SourceBitmap& bitmap) {
+    if (!writer_)
+        return false;
+    const std::int64_t pages = writer_->pageCount(bitmap.width());
+    if (!recordFits(pages))
+        return false;
+    const auto header = RecordHeader::forBitmap(item, moreFollows(item), static_cast<std::uint16_t>(pages));
+    std::uint8_t* record =
+        appendRecord(RecordHeader::kSize + static_cast<std::size_t>(pages * geometry_.pageSize()));
+    std::memcpy(record, header.data(), header.size());
+    writer_->write(bitmap, item.type() == ItemType::Image, item.effect == kEffectLastPageFirst,
+                   record + RecordHeader::kSize);
+    return true;
+}
+
+void ProgramEncoder::writeEmptyTextRecord(const ProgramItem& item) {
+    if (!recordFits(0))
+        return;
+    const auto header = RecordHeader::forBitmap(item, moreFollows(item), 0);
+    std::memcpy(appendRecord(header.size()), header.data(), header.size());
+}
+
+void ProgramEncoder::renderText(const ProgramItem& item) {
+    const TextDetail* detail = item.textDetail();
+    // A name that would leave the data folder reads as a missing file.
+    const auto path = detail ? dataFilePath(dataFolder_, detail->fileName) : std::nullopt;
+    const int width = textRenderer_ && path ? textRenderer_->measure(item, *path, geometry_) : 0;
+    if (width <= 0) {
+        writeEmptyTextRecord(item);
+        return;
+    }
+    // Alignment pads only texts that fit the screen, so the page count is known before drawing.
+    if (!recordFits(writer_->pageCount(width)))
+        return;
+    const std::unique_ptr<SourceBitmap> bitmap = textRenderer_->render(item, width, geometry_);
+    if (!bitmap) {
+        writeEmptyTextRecord(item);
+        return;
+    }
+    writeBitmapRecord(item, *bitmap);
+}
+
+void ProgramEncoder::renderImage(const ProgramItem& item) {
+    const QString* file = item.fileName();
+    PictureLoader loader(file ? *file : QString());
+    // The header tells the width, so a picture too large for the card is never decoded.
+    const int announced = loader.announcedWidth();
+    if (announced > 0 && !recordFits(writer_->pageCount(announced)))
+        return;
+    ImageBitmap picture(loader.read(geometry_.height));
+    writeBitmapRecord(item, picture);
+}
+
+void ProgramEncoder::renderAnimation(const ProgramItem& item) {
+    const QString* file = item.fileName();
+    // Opening counts the frames without decoding them; the record's size is checked before
+    // the first frame is drawn.
+    AnimationBitmap strip(file ? *file : QString(), geometry_.width, geometry_.height);
+    writeBitmapRecord(item, strip);
+}
+
+void ProgramEncoder::renderTime(const ProgramItem& item) {
+    if (!recordFits(1))
+        return;
+    const auto header = RecordHeader::forTime(item, moreFollows(item));
+    // The card draws the clock itself: one blank page.
+    std::uint8_t* record = appendRecord(RecordHeader::kSize + static_cast<std::size_t>(geometry_.pageSize()));
+    std::memcpy(record, header.data(), header.size());
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "encode/EncodeResult.h"
+#include "encode/PageWriter.h"
+#include "encode/SendGeometry.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+class ProgramItem;
+class ProgramList;
+class SourceBitmap;
+class TextItemRenderer;
+
+// Compiles the checked items of a program into the byte stream the card stores and plays: one
+// record per item, a 10-byte header and the item's pages, back to back, nothing around them.
+class ProgramEncoder {
+public:
+    // All the card stores: 510 blocks of 4096 bytes.
+    static constexpr std::size_t kMaxStreamSize = 2'088'960;
+
+    // dataFolder holds the text items' rich-text files. The text renderer is not owned; without
+    // one every text item gets the record of an empty text.
+    explicit ProgramEncoder(QString dataFolder = {}, TextItemRenderer* textRenderer = nullptr);
+
+    void setDataFolder(const QString& dataFolder) { dataFolder_ = dataFolder; }
+    void setTextRenderer(TextItemRenderer* renderer) { textRenderer_ = renderer; }
+
+    // Rebuilds the stream from the checked items, in order. Stops as soon as the stream would
+    // pass kMaxStreamSize, before the record that does not fit is drawn. Anything but Ok leaves
+    // the stream empty.
+    EncodeResult encodeProgram(const ProgramList& program, const SendGeometry& geometry);
+    EncodeResult encodeProgram(std::span<const ProgramItem> items, const SendGeometry& geometry);
+
+    // The last run's stream; unchanged until the next run.
+    const std::vector<std::uint8_t>& stream() const { return stream_; }
+    // The geometry of the current (or last) run; renderers read bytesPerRow and the rest here.
+    const SendGeometry& geometry() const { return geometry_; }
+
+    // During a run: appends the record of a text, image or animation item whose picture is
+    // `bitmap`, which is read page by page from the left. False, and the run ends too large,
+    // when the record does not fit; the bitmap is then not read.
+    bool writeBitmapRecord(const ProgramItem& item, SourceBitmap& bitmap);
+
+private:
+    void renderText(const ProgramItem& item);
+    void renderImage(const ProgramItem& item);
+    void renderAnimation(const ProgramItem& item);
+    void renderTime(const ProgramItem& item);
+    void writeEmptyTextRecord(const ProgramItem& item);
+    // Whether a record of that many pages still fits; if not the run ends too large.
+    bool recordFits(std::int64_t pageCount);
+    std::uint8_t* appendRecord(std::size_t bytes);
+    bool moreFollows(const ProgramItem& item) const { return &item != last_; }
+
+    QString dataFolder_;
+    TextItemRenderer* textRenderer_;
+    SendGeometry geometry_;
+    std::optional<PageWriter> writer_; // set during a run with an encodable geometry
+    std::vector<std::uint8_t> stream_;
+    const ProgramItem* last_ = nullptr;   // the last checked item of the run
+    std::optional<std::size_t> tooLarge_; // the size the stream would have reached
+};

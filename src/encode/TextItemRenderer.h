@@ -1,0 +1,26 @@
+#pragma once
+
+#include "encode/SendGeometry.h"
+
+#include <QString>
+
+#include <memory>
+
+class ProgramItem;
+class SourceBitmap;
+
+// What the program encoder needs of the text engine for a text item.
+class TextItemRenderer {
+public:
+    virtual ~TextItemRenderer() = default;
+
+    // Reads the item's rich-text file at `path` and lays the text out for the screen.
+    // Returns the laid-out width in columns; 0 when the file cannot be read or holds nothing.
+    virtual int measure(const ProgramItem& item, const QString& path, const SendGeometry& geometry) = 0;
+
+    // Draws the text that the last call to measure() laid out, for the same item and geometry:
+    // a bitmap of geometry.height rows, `measuredWidth` columns plus the alignment pad.
+    // May draw lazily as the encoder reads it, and may be wider than any bitmap kept in memory.
+    virtual std::unique_ptr<SourceBitmap> render(const ProgramItem& item, int measuredWidth,
+                                                 const SendGeometry& geometry) = 0;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "encode/CharFormat.h"
+#include "encode/Font.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+class FontFace;
+typedef struct FT_LibraryRec_* FT_Library;
+
+// Makes the fonts of character formats. Faces and their HarfBuzz fonts are kept per
+// (face file, em, bold, italic) and the choice of face per format, so a text that changes format
+// every few characters opens each face once. Fonts, and everything shaped or drawn with them,
+// stay valid as long as the cache.
+class FontCache {
+public:
+    FontCache();
+    ~FontCache();
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+
+    // The font of a format: em = heightTwips / 15 pixels, weight 700 or 400, the format's slant and
+    // underline; the sans-serif match when the face is missing. Never anti-aliased.
+    Font makeFont(const CharFormat& format);
+    // heightTwips / 15, truncated toward zero.
+    static int emOf(int heightTwips) { return heightTwips / 15; }
+
+private:
+    using FormatKey = std::tuple<QString, int, bool, bool>;       // face name, em, bold, italic
+    using FaceKey = std::tuple<QByteArray, int, int, bool, bool>; // file, index, em, synthesised bold, italic
+
+    FontFace* findFace(const QString& faceName, int em, bool bold, bool italic);
+    FontFace* openFace(const QByteArray& file, int index, int em, bool emboldened, bool slanted);
+
+    FT_Library library_ = nullptr;
+    std::map<FaceKey, std::unique_ptr<FontFace>> faces_;
+    std::map<FormatKey, FontFace*> formats_;
+    FormatKey lastFormat_;
+    FontFace* lastFace_ = nullptr;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "encode/GlyphBitmap.h"
+#include "encode/ShapedText.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <unordered_map>
+
+typedef struct FT_LibraryRec_* FT_Library;
+typedef struct FT_FaceRec_* FT_Face;
+typedef struct hb_font_t hb_font_t;
+
+// One font file opened at one pixel size, with its HarfBuzz font and caches of rasterised glyphs
+// and of single shaped characters. Bold and italic are synthesised (a one-pixel-per-24-em
+// smear and a 12-degree slant) when the family lacks the real face.
+class FontFace {
+public:
+    FontFace(FT_Library library, const QByteArray& file, int index, int em, bool emboldened, bool slanted);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    // False when the file could not be opened at that size; such a face draws nothing.
+    bool isValid() const { return hbFont_ != nullptr; }
+    int em() const { return em_; }
+    QString familyName() const;                        // as the font file names it
+    int ascent() const { return ascent_; }             // rows from the cell top to the baseline
+    int cellHeight() const { return cellHeight_; }     // ascent + descent
+    int underlineTop() const { return underlineTop_; } // rows below the baseline
+    int underlineThickness() const { return underlineThickness_; }
+    int emboldening() const { return emboldening_; } // extra columns per glyph, 0 for a real face
+    hb_font_t* hbFont() const { return hbFont_; }
+
+    // The glyph in one bit per pixel (never anti-aliased); an empty bitmap when it cannot be drawn.
+    const GlyphBitmap& glyph(std::uint32_t index);
+    // One character shaped on its own. The reference stays valid as long as the face.
+    const ShapedText& character(char32_t c);
+    // Sets the ink extent of `text` from its glyphs' bitmaps.
+    void measureInk(ShapedText& text);
+
+private:
+    GlyphBitmap rasterise(std::uint32_t index);
+
+    FT_Face face_ = nullptr;
+    hb_font_t* hbFont_ = nullptr;
+    int em_;
+    bool slanted_;
+    int emboldening_ = 0;
+    int ascent_ = 0;
+    int cellHeight_ = 0;
+    int underlineTop_ = 0;
+    int underlineThickness_ = 1;
+    std::unordered_map<std::uint32_t, GlyphBitmap> glyphs_;
+    std::unordered_map<char32_t, ShapedText> characters_;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// A face chosen by fontconfig, and what must be synthesised because the family lacks it.
+struct FontMatch {
+    QByteArray file;
+    int index = 0; // face within the file
+    bool emboldened = false;
+    bool slanted = false;
+};
+
+// Font matching through fontconfig's configuration (weight 400 or 700, roman or italic, pixel size).
+class FontMatcher {
+public:
+    // The face of `family`, or of a family the configuration puts in its place (Liberation Sans for
+    // Arial); nothing when the family is missing.
+    static std::optional<FontMatch> matchFamily(const QString& family, bool bold, bool italic, int em);
+    // The face fontconfig chooses for the sans-serif family.
+    static std::optional<FontMatch> matchSansSerif(bool bold, bool italic, int em);
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// One glyph rasterised at one bit per pixel, leftmost pixel in the most significant bit.
+struct GlyphBitmap {
+    int left = 0;  // columns from the pen position to the first column (may be negative)
+    int top = 0;   // rows from the baseline up to the first row
+    int width = 0; // columns
+    int rows = 0;
+    int pitch = 0; // bytes per row
+    std::vector<std::uint8_t> bits;
+
+    bool isSet(int column, int row) const {
+        return (bits[static_cast<std::size_t>(row * pitch + (column >> 3))] & (0x80 >> (column & 7))) != 0;
+    }
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// One glyph of a shaped string, relative to the string's left edge and baseline.
+struct PlacedGlyph {
+    std::uint32_t index = 0; // glyph index in its face
+    int x = 0;               // pen position in columns right of the left edge
+    int y = 0;               // rows above the baseline
+};
+
+// A string shaped in one face: its advance width and its glyphs in visual order.
+struct ShapedText {
+    int advance = 0; // columns; the width of the string's cell
+    std::vector<PlacedGlyph> glyphs;
+    // Columns any glyph pixel touches, relative to the left edge: [inkLeft, inkRight).
+    // Empty (both 0) when nothing is drawn. Ink may reach outside the cell (italic overhang).
+    int inkLeft = 0;
+    int inkRight = 0;
+};

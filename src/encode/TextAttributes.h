@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+class ProgramItem;
+
+// What a text item's settings say about its layout.
+struct TextAttributes {
+    std::int32_t effect = 0;  // effects 1 and 2 move one continuous strip; others show pages
+    std::int32_t arabic = 0;  // not 0: the whole text is one right-to-left string in character 0's font
+    std::int32_t align = 0;   // 0 left, 1 centre, 2 right
+    std::int32_t yOffset = 9; // 0..18; cell tops at row yOffset - 9
+
+    // The effect of the item and the rest from its text detail (defaults for other items).
+    static TextAttributes of(const ProgramItem& item);
+    bool isContinuous() const { return effect == 1 || effect == 2; }
+    int top() const { return yOffset - 9; }
+};

@@ -1,0 +1,162 @@
+#include "encode/TextRenderer.h"
+#include "encode/FontCache.h"
+#include "encode/FontFace.h"
+
+#include "TextSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using samples::litColumns;
+using samples::mono;
+using samples::range;
+
+constexpr QSize kScreen(64, 16);
+
+class TextRendererTest : public ::testing::Test {
+protected:
+    // The single advance of DejaVu Sans Mono at em 16, read from the font.
+    int monoAdvance() { return fonts.makeFont(mono()).advance(QStringLiteral("M")); }
+
+    // Left column of character i of a monospaced text in the page-filling layout.
+    static int pagedColumn(int i, int advance) {
+        const int perPage = kScreen.width() / advance;
+        return i / perPage * kScreen.width() + i % perPage * advance;
+    }
+
+    // The y offset that puts the underline of a 16-pixel mono text on row 12.
+    int underlineOffset() {
+        const Font font = fonts.makeFont(mono());
+        return 9 - (font.ascent() + font.face()->underlineTop() - 12);
+    }
+
+    QImage render(const RichText& text, TextAttributes attributes, QSize screen = kScreen) {
+        const int width = renderer.measureText(text, attributes, screen.width());
+        return renderer.renderText(text, attributes, screen, width)->toImage();
+    }
+
+    FontCache fonts;
+    TextRenderer renderer{fonts};
+};
+
+TEST_F(TextRendererTest, EffectsPlaceMonospacedCellsOnPagesOrInAStrip) {
+    const int a = monoAdvance();
+    ASSERT_GT(a, 0);
+    ASSERT_EQ(fonts.makeFont(mono()).advance(QStringLiteral("iW.")), 3 * a);
+    const RichText text = samples::text(QStringLiteral("MMMMMMMMMM"), mono(240, true));
+    TextAttributes attributes;
+    attributes.yOffset = underlineOffset();
+
+    // Whole characters per page; the rest of a page stays dark.
+    std::set<int> cells;
+    for (int i = 0; i < 10; ++i)
+        cells.merge(range(pagedColumn(i, a), pagedColumn(i, a) + a));
+    const int pagedWidth = pagedColumn(9, a) + a;
+    EXPECT_EQ(renderer.measureText(text, attributes, kScreen.width()), pagedWidth);
+    QImage image = render(text, attributes);
+    EXPECT_EQ(image.width(), pagedWidth);
+    EXPECT_EQ(litColumns(image, 12), cells);
+
+    for (const int effect : {1, 2}) {
+        attributes.effect = effect;
+        EXPECT_EQ(renderer.measureText(text, attributes, kScreen.width()), 10 * a);
+        image = render(text, attributes);
+        EXPECT_EQ(image.width(), 10 * a);
+        EXPECT_EQ(litColumns(image, 12), range(0, 10 * a)) << effect;
+    }
+}
+
+TEST_F(TextRendererTest, AlignmentPadsOnlyTextsThatFit) {
+    const int a = monoAdvance();
+    ASSERT_LE(4 * a, kScreen.width());
+    ASSERT_GT(7 * a, kScreen.width());
+    const int fourPad = kScreen.width() - 4 * a;
+    struct {
+        int characters, effect, align, bitmapWidth, firstColumn;
+    } const cases[] = {
+        {4, 0, 0, 4 * a, 0},
+        {4, 0, 1, 4 * a + fourPad / 2, fourPad / 2},
+        {4, 0, 2, kScreen.width(), fourPad},
+        {4, 1, 1, 4 * a + fourPad / 2, fourPad / 2}, // the card aligns continuous texts too
+        {7, 0, 2, pagedColumn(6, a) + a, 0},
+        {7, 1, 1, 7 * a, 0},
+        {7, 1, 2, 7 * a, 0},
+    };
+    for (const auto& c : cases) {
+        const RichText text = samples::text(QString(c.characters, QLatin1Char('M')), mono(240, true));
+        TextAttributes attributes;
+        attributes.effect = c.effect;
+        attributes.align = c.align;
+        attributes.yOffset = underlineOffset();
+        const QImage image = render(text, attributes);
+        EXPECT_EQ(image.width(), c.bitmapWidth) << c.characters << " align " << c.align;
+        ASSERT_FALSE(litColumns(image, 12).empty());
+        EXPECT_EQ(*litColumns(image, 12).begin(), c.firstColumn) << c.characters << " align " << c.align;
+    }
+}
+
+TEST_F(TextRendererTest, YOffsetMovesTheCellTopsAndClipsAtTheEdges) {
+    RichText text = samples::text(QStringLiteral("Mg"), mono());
+    samples::append(text, QStringLiteral("Éy"),
+                    samples::format(QStringLiteral("DejaVu Sans"), 270, 0x00FF00));
+    TextAttributes attributes;
+    const QImage tall = render(text, attributes, QSize(64, 40));
+
+    // Cell tops at row 0: the top of the 'M' is ascent - bearing rows down.
+    const Font font = fonts.makeFont(mono());
+    const GlyphBitmap& m = font.face()->glyph(font.character(U'M').glyphs.at(0).index);
+    bool inkOnTopRow = false;
+    for (int x = 0; x < tall.width(); ++x)
+        inkOnTopRow |= tall.pixel(x, font.ascent() - m.top) != qRgb(0, 0, 0);
+    EXPECT_TRUE(inkOnTopRow);
+
+    for (const int yOffset : {0, 9, 12, 18}) {
+        attributes.yOffset = yOffset;
+        for (const int rows : {16, 40}) {
+            const QImage expected = samples::shifted(tall, yOffset - 9).copy(0, 0, tall.width(), rows);
+            EXPECT_EQ(render(text, attributes, QSize(64, rows)), expected) << "yOffset " << yOffset;
+        }
+    }
+}
+
+TEST_F(TextRendererTest, RightToLeftTextIsOneStringInTheFirstCharactersFontAndColour) {
+    const CharFormat first = samples::format(QStringLiteral("Noto Sans Arabic"), 240, 0x0000FF);
+    const CharFormat other = samples::format(QStringLiteral("DejaVu Sans"), 180, 0x00FF00, true, true, true);
+    RichText text = samples::text(QStringLiteral("\u0645"), first);
+    samples::append(text, QStringLiteral("\u0631\u062D\u0628\u0627 ab"), other);
+    TextAttributes attributes;
+    attributes.arabic = 1;
+    attributes.yOffset = 12;
+
+    const Font font = fonts.makeFont(first);
+    const int width = renderer.measureText(text, attributes, kScreen.width());
+    EXPECT_EQ(width, font.advance(text.text));
+    const QImage image = renderer.renderText(text, attributes, kScreen, width)->toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_TRUE(image.pixel(x, y) == qRgb(0, 0, 0) || image.pixel(x, y) == qRgb(255, 0, 0))
+                << x << "," << y;
+    }
+    EXPECT_EQ(image, render(samples::text(text.text, first), attributes));
+}
+
+TEST_F(TextRendererTest, AParagraphMarkIsOneCharacterOnTheLine) {
+    const int a = monoAdvance();
+    const RichText text = samples::text(QStringLiteral("AB\rCD"), mono());
+    const int mark = fonts.makeFont(mono()).character(U'\r').advance;
+    TextAttributes attributes;
+    attributes.effect = 1;
+    EXPECT_EQ(renderer.measureText(text, attributes, kScreen.width()), 4 * a + mark);
+
+    const QImage line = render(text, attributes, QSize(64, 40));
+    const QImage cd = render(samples::text(QStringLiteral("CD"), mono()), attributes, QSize(64, 40));
+    EXPECT_EQ(line.copy(2 * a + mark, 0, 2 * a, 40), cd);
+    const Font font = fonts.makeFont(mono());
+    for (int y = font.cellHeight(); y < 40; ++y)
+        EXPECT_TRUE(litColumns(line, y).empty()) << "row " << y;
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#include "encode/FontCache.h"
+#include "encode/FontFace.h"
+
+#include "TextSamples.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using samples::format;
+
+TEST(TextShaper, ArabicJoinsAndRunsRightToLeft) {
+    FontCache fonts;
+    const Font font = fonts.makeFont(format(QStringLiteral("Noto Sans Arabic"), 240));
+    const QString beh = QStringLiteral("\u0628");
+    const std::uint32_t isolated = font.character(U'\u0628').glyphs.at(0).index;
+
+    const ShapedText word = font.shape(beh + beh + beh);
+    ASSERT_EQ(word.glyphs.size(), 3u);
+    // Left to right on screen: final, medial, initial form, none of them the isolated one.
+    std::set<std::uint32_t> forms;
+    for (const PlacedGlyph& glyph : word.glyphs) {
+        EXPECT_NE(glyph.index, isolated);
+        forms.insert(glyph.index);
+    }
+    EXPECT_EQ(forms.size(), 3u);
+    EXPECT_EQ(font.shape(beh + beh).glyphs.back().index, word.glyphs.back().index); // initial form rightmost
+    EXPECT_LT(word.glyphs[0].x, word.glyphs[2].x);
+
+    // With a left-to-right base, Latin before Arabic stays on the left, the Arabic word reversed.
+    const QString mixed = QStringLiteral("ab ") + QStringLiteral("\u0628\u062A");
+    const ShapedText line = font.shape(mixed);
+    ASSERT_EQ(line.glyphs.size(), 5u);
+    const std::uint32_t a = font.character(U'a').glyphs.at(0).index;
+    EXPECT_EQ(line.glyphs[0].index, a);
+    EXPECT_EQ(line.glyphs[3].index, font.shape(QStringLiteral("\u0628\u062A")).glyphs[0].index);
+    EXPECT_EQ(line.advance,
+              font.advance(QStringLiteral("ab ")) + font.advance(QStringLiteral("\u0628\u062A")));
+}
+
+TEST(TextShaper, DrawsCjkAndSupplementaryCharacters) {
+    FontCache fonts;
+    const Font cjk = fonts.makeFont(format(QStringLiteral("WenQuanYi Micro Hei"), 240));
+    for (const char32_t c : {U'\u4E2D', U'\u6587'}) {
+        const ShapedText& shaped = cjk.character(c);
+        ASSERT_EQ(shaped.glyphs.size(), 1u);
+        EXPECT_NE(shaped.glyphs[0].index, 0u); // not the missing-glyph box
+        EXPECT_GT(shaped.inkRight, shaped.inkLeft);
+        EXPECT_GE(shaped.advance, 14);
+    }
+
+    // U+1D400 is one glyph; each half of its surrogate pair alone is only a replacement.
+    const Font serif = fonts.makeFont(format(QStringLiteral("Noto Sans Math"), 240));
+    const ShapedText& letter = serif.character(U'\U0001D400');
+    ASSERT_EQ(letter.glyphs.size(), 1u);
+    EXPECT_NE(letter.glyphs[0].index, 0u);
+    EXPECT_EQ(serif.shape(QString::fromUcs4(U"\U0001D400", 1)).glyphs.at(0).index, letter.glyphs[0].index);
+}
+
+} // namespace

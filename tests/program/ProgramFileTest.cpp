@@ -1,0 +1,209 @@
+#include "program/ProgramFile.h"
+#include "RecordingObserver.h"
+#include "program/DataFileName.h"
+#include "program/ProgramList.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Joins lines, each ended by CR LF, as the program file is laid out.
+QByteArray crlfLines(std::initializer_list<QByteArray> lines) {
+    QByteArray out;
+    for (const QByteArray& line : lines) {
+        out += line + "\r\n";
+    }
+    return out;
+}
+
+QString fixture(const char* name) {
+    return QStringLiteral(DRAVIK_FIXTURES_DIR "/program/") + QLatin1String(name);
+}
+
+class ProgramFileTest : public ::testing::Test {
+protected:
+    ProgramFileTest() { list.setObserver(&observer); }
+
+    QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+    const ProgramItem& at(std::size_t i) const { return list.items().at(i); }
+
+    QTemporaryDir dir;
+    ProgramList list{[] { return QDateTime(QDate(2026, 12, 14), QTime(9, 37, 1, 250)); }};
+    RecordingObserver observer;
+};
+
+TEST_F(ProgramFileTest, TextAndImageProgramIsWrittenAsElevenLines) {
+    list.createItem(ItemType::Text);
+    list.createItem(ItemType::Image, QStringLiteral("/home/ann/pics/logo.bmp"));
+    ASSERT_TRUE(saveProgram(path("p.xml"), list));
+
+    const QByteArray expected = crlfLines({
+        kDeclaration + "<Records>",
+        R"(<Program type="0" name="Text1" check="1" effect="0" speed="1" stay="0" border="0" borderColor="0" borderSpeed="2">)",
+        "<fileName>26121409370125.rtf</fileName>",
+        "<align>0</align>",
+        "<yOffset>9</yOffset>",
+        "<arabic>0</arabic>",
+        "</Program>",
+        R"(<Program type="1" name="Image1" check="1" effect="0" speed="1" stay="0" border="0" borderColor="0" borderSpeed="3">)",
+        "<fileName>/home/ann/pics/logo.bmp</fileName>",
+        "</Program>",
+        "</Records>",
+    });
+    EXPECT_EQ(readAll(path("p.xml")), expected);
+}
+
+TEST_F(ProgramFileTest, EmptyProgramIsTheDeclarationAndAnEmptyRoot) {
+    ASSERT_TRUE(saveProgram(path("empty.xml"), list));
+    EXPECT_EQ(readAll(path("empty.xml")), kDeclaration + "<Records/>\r\n");
+
+    EXPECT_TRUE(loadProgram(path("empty.xml"), list));
+    EXPECT_EQ(list.itemCount(), 0);
+    EXPECT_EQ(observer.events,
+              QStringList({"root Program list(0)", "select " + QString::number(ProgramList::rootNode().id)}));
+}
+
+TEST_F(ProgramFileTest, MissingOrUnwritableFilesGiveNothing) {
+    EXPECT_FALSE(loadProgram(path("absent.xml"), list));
+    EXPECT_EQ(list.begin(), list.end());
+    EXPECT_EQ(observer.events.last(), "select " + QString::number(ProgramList::rootNode().id));
+
+    list.createItem(ItemType::Time);
+    EXPECT_FALSE(saveProgram(path("no/such/folder/p.xml"), list));
+}
+
+TEST_F(ProgramFileTest, NamesAndPathsAreEscapedAndReadBackUnchanged) {
+    const QString name = QStringLiteral(R"(a<b & "c" 'd' > é€😀)");
+    const QString bmp = QStringLiteral(R"(/p/R&D <"x"> 'y'/Bild ü.bmp)");
+    list.createItem(ItemType::Image, bmp).name = name;
+    ASSERT_TRUE(saveProgram(path("esc.xml"), list));
+
+    const QByteArray bytes = readAll(path("esc.xml"));
+    EXPECT_TRUE(bytes.contains(
+        QStringLiteral(R"(name="a&lt;b &amp; &quot;c&quot; &apos;d&apos; &gt; é€😀" check)").toUtf8()));
+    EXPECT_TRUE(bytes.contains(
+        QStringLiteral(R"(<fileName>/p/R&amp;D &lt;"x"&gt; 'y'/Bild ü.bmp</fileName>)").toUtf8()));
+    EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+
+    ProgramList loaded;
+    loadProgram(path("esc.xml"), loaded);
+    ASSERT_EQ(loaded.itemCount(), 1);
+    EXPECT_EQ(loaded.items().at(0).name, name);
+    EXPECT_EQ(*loaded.items().at(0).fileName(), bmp);
+}
+
+// A file in the program's own form comes back byte for byte, whatever its values: out-of-range
+// numbers, an animation's stay of 6, unchecked items and a rich-text name that is no plain file name.
+TEST_F(ProgramFileTest, OwnFormatSurvivesLoadAndSaveUnchanged) {
+    const QByteArray original = crlfLines({
+        kDeclaration + "<Records>",
+        R"(<Program type="0" name="T" check="0" effect="27" speed="5" stay="5" border="3" borderColor="6" borderSpeed="5">)",
+        "<fileName>../../app.ini</fileName>",
+        "<align>2</align>",
+        "<yOffset>18</yOffset>",
+        "<arabic>1</arabic>",
+        "</Program>",
+        R"(<Program type="2" name="A" check="1" effect="0" speed="0" stay="6" border="0" borderColor="0" borderSpeed="0">)",
+        "<fileName>/g/a.gif</fileName>",
+        "</Program>",
+        R"(<Program type="3" name="C" check="1" effect="-4" speed="40" stay="0" border="0" borderColor="9" borderSpeed="0">)",
+        "<dateDelay>9</dateDelay>",
+        "<timeDelay>7</timeDelay>",
+        "</Program>",
+        "</Records>",
+    });
+    writeAll(path("in.xml"), original);
+    ASSERT_TRUE(loadProgram(path("in.xml"), list));
+
+    ASSERT_EQ(list.itemCount(), 3);
+    const QString unsafe = at(0).textDetail()->fileName;
+    EXPECT_EQ(unsafe, QStringLiteral("../../app.ini"));
+    EXPECT_EQ(dataFilePath(dir.path(), unsafe), std::nullopt);
+    EXPECT_FALSE(at(0).check);
+    EXPECT_EQ(at(1).stay, 6);
+    EXPECT_EQ(at(2).effect, -4);
+    EXPECT_EQ(at(2).timeDetail()->dateDelay, 9);
+    EXPECT_EQ(at(2).timeDetail()->timeDelay, 7);
+    EXPECT_EQ(observer.events.mid(observer.events.size() - 2),
+              QStringList({"root Program list(3)", "select " + QString::number(at(2).node().id)}));
+    EXPECT_FALSE(observer.events.join('\n').contains("select " + QString::number(at(0).node().id)))
+        << "only the last item is selected after a load";
+
+    ASSERT_TRUE(saveProgram(path("out.xml"), list));
+    EXPECT_EQ(readAll(path("out.xml")), original);
+}
+
+TEST_F(ProgramFileTest, MissingAttributesAndChildrenReadAsZeroOrEmpty) {
+    loadProgram(fixture("sparse.xml"), list);
+    ASSERT_EQ(list.itemCount(), 3);
+
+    const ProgramItem& text = at(0);
+    EXPECT_EQ(text.name, QString());
+    EXPECT_FALSE(text.check);
+    EXPECT_EQ(text.effect, 12);
+    EXPECT_EQ(text.speed, -3);
+    EXPECT_EQ(text.stay, 0);
+    EXPECT_EQ(text.textDetail()->fileName, QString());
+    EXPECT_EQ(text.textDetail()->align, 0);
+    EXPECT_EQ(text.textDetail()->yOffset, 4) << "later children are still found after a missing one";
+    EXPECT_EQ(text.textDetail()->arabic, 1);
+
+    EXPECT_EQ(at(1).type(), ItemType::Image);
+    EXPECT_TRUE(at(1).check) << "any number but 0 checks the item";
+    EXPECT_EQ(*at(1).fileName(), QString());
+
+    EXPECT_EQ(at(2).type(), ItemType::Text) << "a missing type reads as 0";
+    EXPECT_EQ(at(2).textDetail()->yOffset, 0);
+    EXPECT_EQ(list.textCount(), 2);
+    EXPECT_EQ(list.imageCount(), 1);
+}
+
+TEST_F(ProgramFileTest, FileFromAnotherToolLoadsWhateverTheRootAndLayout) {
+    loadProgram(fixture("other_tool.xml"), list);
+    ASSERT_EQ(list.itemCount(), 2);
+
+    EXPECT_EQ(at(0).type(), ItemType::Time);
+    EXPECT_EQ(at(0).name, QStringLiteral("Hora & fecha"));
+    EXPECT_EQ(at(0).borderSpeed, 4);
+    // Children are searched in the file's order, each after the one found before it.
+    EXPECT_EQ(at(0).timeDetail()->dateDelay, 9);
+    EXPECT_EQ(at(0).timeDetail()->timeDelay, 0);
+
+    EXPECT_EQ(at(1).type(), ItemType::Animation);
+    EXPECT_EQ(at(1).name, QStringLiteral("Intro ‑ días"));
+    EXPECT_EQ(at(1).stay, 6);
+    EXPECT_EQ(*at(1).fileName(), QStringLiteral("/media/intro & more.gif"));
+}
+
+TEST_F(ProgramFileTest, ProgramsOfUnknownTypeAreSkipped) {
+    loadProgram(fixture("bad_types.xml"), list);
+    QStringList names;
+    for (const ProgramItem& item : list) {
+        names << item.name;
+    }
+    EXPECT_EQ(names, QStringList({"first", "clock", "anim"}));
+    EXPECT_EQ(list.itemCount(), 3);
+    EXPECT_EQ(list.textCount() + list.imageCount() + list.animationCount() + list.timeCount(), 3);
+    EXPECT_EQ(at(1).timeDetail()->dateDelay, 2);
+    EXPECT_EQ(at(1).timeDetail()->timeDelay, 5);
+    EXPECT_EQ(at(2).type(), ItemType::Animation);
+}
+
+} // namespace

@@ -1,7 +1,6 @@
 #include "encode/FontCache.h"
 
 #include "encode/FontFace.h"
-#include "encode/FontMatcher.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -13,7 +12,11 @@ FontCache::FontCache() {
 
 FontCache::~FontCache() {
     formats_.clear();
-    faces_.clear(); // before the library that owns them
+    faces_.clear(); // before the files and the library they come from
+    for (const auto& [key, face] : files_) {
+        if (face != nullptr)
+            FT_Done_Face(face);
+    }
     if (library_ != nullptr)
         FT_Done_FreeType(library_);
 }
@@ -34,14 +37,26 @@ Font FontCache::makeFont(const CharFormat& format) {
 }
 
 FontFace* FontCache::findFace(const QString& faceName, int em, bool bold, bool italic) {
-    for (const auto& match : {FontMatcher::matchFamily(faceName, bold, italic, em),
-                              FontMatcher::matchSansSerif(bold, italic, em)}) {
-        if (!match)
+    for (const bool sansSerif : {false, true}) {
+        const std::optional<FontMatch> found = match(faceName, sansSerif, em, bold, italic);
+        if (!found)
             continue;
-        if (FontFace* face = openFace(match->file, match->index, em, match->emboldened, match->slanted))
+        if (FontFace* face = openFace(found->file, found->index, em, found->emboldened, found->slanted))
             return face;
     }
     return nullptr;
+}
+
+std::optional<FontMatch> FontCache::match(const QString& family, bool sansSerif, int em, bool bold,
+                                          bool italic) {
+    MatchKey key(sansSerif ? QString() : family, sansSerif, bold, italic);
+    auto it = matches_.find(key);
+    if (it != matches_.end() && (!it->second || it->second->scalable))
+        return it->second;
+    std::optional<FontMatch> found = sansSerif ? FontMatcher::matchSansSerif(bold, italic, em)
+                                               : FontMatcher::matchFamily(family, bold, italic, em);
+    matches_.insert_or_assign(std::move(key), found);
+    return found;
 }
 
 FontFace* FontCache::openFace(const QByteArray& file, int index, int em, bool emboldened, bool slanted) {
@@ -50,7 +65,19 @@ FontFace* FontCache::openFace(const QByteArray& file, int index, int em, bool em
     if (it == faces_.end())
         it = faces_
                  .emplace(std::move(key),
-                          std::make_unique<FontFace>(library_, file, index, em, emboldened, slanted))
+                          std::make_unique<FontFace>(openFile(file, index), em, emboldened, slanted))
                  .first;
     return it->second->isValid() ? it->second.get() : nullptr;
+}
+
+FT_Face FontCache::openFile(const QByteArray& file, int index) {
+    FileKey key(file, index);
+    auto it = files_.find(key);
+    if (it == files_.end()) {
+        FT_Face face = nullptr;
+        if (library_ == nullptr || FT_New_Face(library_, file.constData(), index, &face) != 0)
+            face = nullptr;
+        it = files_.emplace(std::move(key), face).first;
+    }
+    return it->second;
 }

@@ -2,16 +2,19 @@
 
 #include "encode/CharFormat.h"
 #include "encode/Font.h"
+#include "encode/FontMatcher.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 class FontFace;
 typedef struct FT_LibraryRec_* FT_Library;
+typedef struct FT_FaceRec_* FT_Face;
 
 // Makes the fonts of character formats. Faces and their HarfBuzz fonts are kept per
 // (face file, em, bold, italic) and the choice of face per format, so a text that changes format
@@ -32,12 +35,19 @@ public:
 
 private:
     using FormatKey = std::tuple<QString, int, bool, bool>;       // face name, em, bold, italic
+    using MatchKey = std::tuple<QString, bool, bool, bool>;       // family, sans-serif, bold, italic
+    using FileKey = std::tuple<QByteArray, int>;                  // file, face index
     using FaceKey = std::tuple<QByteArray, int, int, bool, bool>; // file, index, em, synthesised bold, italic
 
     FontFace* findFace(const QString& faceName, int em, bool bold, bool italic);
+    std::optional<FontMatch> match(const QString& family, bool sansSerif, int em, bool bold, bool italic);
     FontFace* openFace(const QByteArray& file, int index, int em, bool emboldened, bool slanted);
+    FT_Face openFile(const QByteArray& file, int index);
 
     FT_Library library_ = nullptr;
+    // Matching is slow next to everything else; a scalable face found at one size serves all.
+    std::map<MatchKey, std::optional<FontMatch>> matches_;
+    std::map<FileKey, FT_Face> files_; // null where FreeType could not open the file
     std::map<FaceKey, std::unique_ptr<FontFace>> faces_;
     std::map<FormatKey, FontFace*> formats_;
     FormatKey lastFormat_;

@@ -7,6 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 #include <hb-ft.h>
 
 #include <algorithm>
@@ -42,16 +43,19 @@ bool pixelSet(const FT_Bitmap& bitmap, const unsigned char* row, unsigned column
 
 } // namespace
 
-FontFace::FontFace(FT_Library library, const QByteArray& file, int index, int em, bool emboldened,
-                   bool slanted)
-    : em_(em), slanted_(slanted) {
-    if (library == nullptr || em <= 0 || FT_New_Face(library, file.constData(), index, &face_) != 0) {
-        face_ = nullptr;
+FontFace::FontFace(FT_Face face, int em, bool emboldened, bool slanted) : em_(em), slanted_(slanted) {
+    if (face == nullptr || em <= 0)
+        return;
+    FT_Reference_Face(face);
+    face_ = face;
+    // Faces of one file share the parsed file; each size is its own FreeType size object.
+    if (FT_New_Size(face_, &size_) != 0) {
+        size_ = nullptr;
         return;
     }
-    if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(em)) != 0)
+    if (FT_Activate_Size(size_) != 0 || FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(em)) != 0)
         return;
-    const FT_Size_Metrics& metrics = face_->size->metrics;
+    const FT_Size_Metrics& metrics = size_->metrics;
     ascent_ = ceilPixels(metrics.ascender);
     cellHeight_ = ascent_ + ceilPixels(-metrics.descender);
     if (FT_IS_SCALABLE(face_)) {
@@ -72,8 +76,16 @@ FontFace::FontFace(FT_Library library, const QByteArray& file, int index, int em
 FontFace::~FontFace() {
     if (hbFont_ != nullptr)
         hb_font_destroy(hbFont_);
+    if (size_ != nullptr)
+        FT_Done_Size(size_);
     if (face_ != nullptr)
         FT_Done_Face(face_);
+}
+
+hb_font_t* FontFace::hbFont() {
+    if (size_ != nullptr)
+        FT_Activate_Size(size_);
+    return hbFont_;
 }
 
 QString FontFace::familyName() const {
@@ -94,6 +106,7 @@ GlyphBitmap FontFace::rasterise(std::uint32_t index) {
         return out;
     // A slant needs the outline, so embedded bitmaps are skipped for synthesised italics.
     const FT_Int32 flags = FT_LOAD_TARGET_MONO | (slanted_ ? FT_LOAD_NO_BITMAP : FT_LOAD_RENDER);
+    FT_Activate_Size(size_);
     if (FT_Load_Glyph(face_, index, flags) != 0)
         return out;
     FT_GlyphSlot slot = face_->glyph;

@@ -3,22 +3,22 @@
 #include "encode/GlyphBitmap.h"
 #include "encode/ShapedText.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 #include <unordered_map>
 
-typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
+typedef struct FT_SizeRec_* FT_Size;
 typedef struct hb_font_t hb_font_t;
 
-// One font file opened at one pixel size, with its HarfBuzz font and caches of rasterised glyphs
+// One face of a font file at one pixel size, with its HarfBuzz font and caches of rasterised glyphs
 // and of single shaped characters. Bold and italic are synthesised (a one-pixel-per-24-em
 // smear and a 12-degree slant) when the family lacks the real face.
 class FontFace {
 public:
-    FontFace(FT_Library library, const QByteArray& file, int index, int em, bool emboldened, bool slanted);
+    // `face` is an open FreeType face (shared: the face takes its own reference) or null.
+    FontFace(FT_Face face, int em, bool emboldened, bool slanted);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -32,7 +32,8 @@ public:
     int underlineTop() const { return underlineTop_; } // rows below the baseline
     int underlineThickness() const { return underlineThickness_; }
     int emboldening() const { return emboldening_; } // extra columns per glyph, 0 for a real face
-    hb_font_t* hbFont() const { return hbFont_; }
+    // The HarfBuzz font, with this face's size made the active one of the shared FreeType face.
+    hb_font_t* hbFont();
 
     // The glyph in one bit per pixel (never anti-aliased); an empty bitmap when it cannot be drawn.
     const GlyphBitmap& glyph(std::uint32_t index);
@@ -45,6 +46,7 @@ private:
     GlyphBitmap rasterise(std::uint32_t index);
 
     FT_Face face_ = nullptr;
+    FT_Size size_ = nullptr;
     hb_font_t* hbFont_ = nullptr;
     int em_;
     bool slanted_;

@@ -52,6 +52,9 @@ std::optional<FontMatch> match(const QByteArray& family, bool familyRequired, bo
                                 matrix != nullptr && matrix->xy != 0;
     out.emboldened = bold && (embolden == FcTrue || weight < FC_WEIGHT_DEMIBOLD);
     out.slanted = italic && (slantingMatrix || slant == FC_SLANT_ROMAN);
+    FcBool scalable = FcTrue;
+    FcPatternGetBool(found.get(), FC_SCALABLE, 0, &scalable);
+    out.scalable = scalable == FcTrue;
     return out;
 }
 

@@ -11,6 +11,7 @@ struct FontMatch {
     int index = 0; // face within the file
     bool emboldened = false;
     bool slanted = false;
+    bool scalable = true; // outlines: the same face serves every size
 };
 
 // Font matching through fontconfig's configuration (weight 400 or 700, roman or italic, pixel size).

@@ -1,5 +1,6 @@
 #include "encode/FontCache.h"
 #include "encode/FontFace.h"
+#include "encode/TextRenderer.h"
 
 #include "TextSamples.h"
 
@@ -50,11 +51,20 @@ TEST(TextShaper, DrawsCjkAndSupplementaryCharacters) {
     }
 
     // U+1D400 is one glyph; each half of its surrogate pair alone is only a replacement.
-    const Font serif = fonts.makeFont(format(QStringLiteral("Noto Sans Math"), 240));
-    const ShapedText& letter = serif.character(U'\U0001D400');
+    const Font math = fonts.makeFont(format(QStringLiteral("Noto Sans Math"), 240));
+    const ShapedText& letter = math.character(U'\U0001D400');
     ASSERT_EQ(letter.glyphs.size(), 1u);
     EXPECT_NE(letter.glyphs[0].index, 0u);
-    EXPECT_EQ(serif.shape(QString::fromUcs4(U"\U0001D400", 1)).glyphs.at(0).index, letter.glyphs[0].index);
+    EXPECT_EQ(math.shape(QString::fromUcs4(U"\U0001D400", 1)).glyphs.at(0).index, letter.glyphs[0].index);
+
+    // In a text item the pair is one character of the layout.
+    TextRenderer renderer(fonts);
+    TextAttributes continuous;
+    continuous.effect = 1;
+    const RichText text =
+        samples::text(QString::fromUcs4(U"\U0001D400x", 2), format(QStringLiteral("Noto Sans Math"), 240));
+    ASSERT_EQ(text.text.size(), 3);
+    EXPECT_EQ(renderer.measureText(text, continuous, 64), letter.advance + math.character(U'x').advance);
 }
 
 } // namespace

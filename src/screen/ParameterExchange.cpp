@@ -16,9 +16,13 @@ ParameterExchange::ParameterExchange(ParameterExchangeHost& host, CardLink& link
                                      const ScreenPara& screen, const UiText& texts)
     : host_(host), link_(link), timers_(timers), screen_(screen), texts_(texts) {}
 
-void ParameterExchange::getPara() { start(kGetPara, kMsgGetPara); }
+void ParameterExchange::getPara() {
+    start(kGetPara, kMsgGetPara);
+}
 
-void ParameterExchange::sendPara() { start(kSendPara, kMsgSendPara); }
+void ParameterExchange::sendPara() {
+    start(kSendPara, kMsgSendPara);
+}
 
 void ParameterExchange::start(std::uint8_t command, int startMessage) {
     host_.showPanelStatus(texts_.message(startMessage));
@@ -65,7 +69,8 @@ void ParameterExchange::cardReply(const CardReply& reply) {
         state_.resendsLeft = 2;
         phase_ = Phase::AwaitReply;
         if (state_.command == kGetPara)
-            sendFrame(CardFrame::bare(screen_.hostAddr, CardCommand::GetPara), CommandTimer::Reply, kReplyTimeoutMs);
+            sendFrame(CardFrame::bare(screen_.hostAddr, CardCommand::GetPara), CommandTimer::Reply,
+                      kReplyTimeoutMs);
         else
             sendFrame(paraFrame(screen_.hostAddr), CommandTimer::Reply, kReplyTimeoutMs);
         return;

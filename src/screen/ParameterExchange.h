@@ -18,8 +18,8 @@ public:
     static constexpr std::uint8_t kGetPara = 4;
     static constexpr std::uint8_t kSendPara = 6;
 
-    ParameterExchange(ParameterExchangeHost& host, CardLink& link, TimerService& timers, const ScreenPara& screen,
-                      const UiText& texts);
+    ParameterExchange(ParameterExchangeHost& host, CardLink& link, TimerService& timers,
+                      const ScreenPara& screen, const UiText& texts);
 
     void getPara();
     void sendPara();

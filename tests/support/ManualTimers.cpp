@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
-void ManualTimers::start(CommandTimer timer, int ms) { due_[timer] = now_ + ms; }
+void ManualTimers::start(CommandTimer timer, int ms) {
+    due_[timer] = now_ + ms;
+}
 
-void ManualTimers::stop(CommandTimer timer) { due_.erase(timer); }
+void ManualTimers::stop(CommandTimer timer) {
+    due_.erase(timer);
+}
 
 long long ManualTimers::dueAt(CommandTimer timer) const {
     auto it = due_.find(timer);

@@ -62,9 +62,15 @@ case "${1:-build}" in
     ;;
   tsan)
     ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    configure_and_build build-tsan -DCMAKE_BUILD_TYPE=Debug -DDRAVIK_TESTS=ON \
-      -DDRAVIK_SANITIZE=thread -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
-    ctest --test-dir build-tsan --output-on-failure -j "$JOBS" -L threads
+    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVIK_TESTS=ON \
+      -DDRAVIK_SANITIZE=thread -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
+    # Only the folders whose tests run the link threads.
+    targets=(dravik_simcard_preload)
+    for d in link commands cli simcard; do
+      [ -d "tests/$d" ] && targets+=("test_$d")
+    done
+    cmake --build build-tsan -j "$JOBS" --target "${targets[@]}"
+    ctest --test-dir build-tsan --output-on-failure -j "$JOBS" -L "^(link|commands|cli|simcard)$"
     ;;
   bench)
     ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"

@@ -4,6 +4,7 @@
 #include "encode/ImageBitmap.h"
 #include "encode/PictureLoader.h"
 #include "encode/RecordHeader.h"
+#include "encode/RichTextItemRenderer.h"
 #include "encode/SourceBitmap.h"
 #include "encode/TextItemRenderer.h"
 #include "program/DataFileName.h"
@@ -22,8 +23,14 @@ constexpr std::int32_t kEffectLastPageFirst = 2;
 
 } // namespace
 
-ProgramEncoder::ProgramEncoder(QString dataFolder, TextItemRenderer* textRenderer)
-    : dataFolder_(std::move(dataFolder)), textRenderer_(textRenderer) {}
+ProgramEncoder::ProgramEncoder(QString dataFolder)
+    : dataFolder_(std::move(dataFolder)), ownTextRenderer_(std::make_unique<RichTextItemRenderer>()),
+      textRenderer_(ownTextRenderer_.get()) {}
+
+ProgramEncoder::ProgramEncoder(QString dataFolder, TextItemRenderer& textRenderer)
+    : dataFolder_(std::move(dataFolder)), textRenderer_(&textRenderer) {}
+
+ProgramEncoder::~ProgramEncoder() = default;
 
 EncodeResult ProgramEncoder::encodeProgram(const ProgramList& program, const SendGeometry& geometry) {
     return encodeProgram(std::span<const ProgramItem>(program.items()), geometry);
@@ -116,7 +123,7 @@ void ProgramEncoder::renderText(const ProgramItem& item) {
     const TextDetail* detail = item.textDetail();
     // A name that would leave the data folder reads as a missing file.
     const auto path = detail ? dataFilePath(dataFolder_, detail->fileName) : std::nullopt;
-    const int width = textRenderer_ && path ? textRenderer_->measure(item, *path, geometry_) : 0;
+    const int width = path ? textRenderer_->measure(item, *path, geometry_) : 0;
     if (width <= 0) {
         writeEmptyTextRecord(item);
         return;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -24,12 +25,15 @@ public:
     // All the card stores: 510 blocks of 4096 bytes.
     static constexpr std::size_t kMaxStreamSize = 2'088'960;
 
-    // dataFolder holds the text items' rich-text files. The text renderer is not owned; without
-    // one every text item gets the record of an empty text.
-    explicit ProgramEncoder(QString dataFolder = {}, TextItemRenderer* textRenderer = nullptr);
+    // dataFolder holds the text items' rich-text files; texts are drawn with the card's fonts.
+    explicit ProgramEncoder(QString dataFolder = {});
+    // Texts drawn by another engine, which must outlive the encoder.
+    ProgramEncoder(QString dataFolder, TextItemRenderer& textRenderer);
+    ~ProgramEncoder();
+    ProgramEncoder(const ProgramEncoder&) = delete;
+    ProgramEncoder& operator=(const ProgramEncoder&) = delete;
 
     void setDataFolder(const QString& dataFolder) { dataFolder_ = dataFolder; }
-    void setTextRenderer(TextItemRenderer* renderer) { textRenderer_ = renderer; }
 
     // Rebuilds the stream from the checked items, in order. Stops as soon as the stream would
     // pass kMaxStreamSize, before the record that does not fit is drawn. Anything but Ok leaves
@@ -59,6 +63,7 @@ private:
     bool moreFollows(const ProgramItem& item) const { return &item != last_; }
 
     QString dataFolder_;
+    std::unique_ptr<TextItemRenderer> ownTextRenderer_;
     TextItemRenderer* textRenderer_;
     SendGeometry geometry_;
     std::optional<PageWriter> writer_; // set during a run with an encodable geometry

@@ -53,7 +53,7 @@ TEST(ProgramEncoder, WorkedExampleByteForByte) {
     item.borderColor = 6;
     item.borderSpeed = 2;
 
-    ProgramEncoder encoder(kDataFolder, &text);
+    ProgramEncoder encoder(kDataFolder, text);
     const EncodeResult result = encoder.encodeProgram(std::vector<ProgramItem>{item}, {1, 2, 12});
     const Bytes expected = {0, 3, 4, 5, 1, 0, 1, 0, 6, 2, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10};
     EXPECT_EQ(result, (EncodeResult{EncodeStatus::Ok, expected.size()}));
@@ -126,7 +126,7 @@ TEST(ProgramEncoder, UnreadableTextsGiveTheEmptyRecord) {
     const ProgramItem escaping = textItem(QStringLiteral("../ok.rtf"));
     const ProgramItem absolute = textItem(QStringLiteral("/etc/ok.rtf"));
 
-    ProgramEncoder encoder(kDataFolder, &text);
+    ProgramEncoder encoder(kDataFolder, text);
     ASSERT_TRUE(
         encoder.encodeProgram(std::vector<ProgramItem>{missing, escaping, absolute}, {0, 16, 64}).ok());
     const Bytes& s = encoder.stream();
@@ -135,12 +135,6 @@ TEST(ProgramEncoder, UnreadableTextsGiveTheEmptyRecord) {
     EXPECT_EQ(s[20 + 5], 0);
     EXPECT_EQ(text.measuredPaths, QStringList{kDataFolder + QStringLiteral("/missing.rtf")});
     EXPECT_EQ(text.renders, 0);
-
-    // Without a text engine every text is empty.
-    ProgramEncoder bare(kDataFolder);
-    ASSERT_TRUE(
-        bare.encodeProgram(std::vector<ProgramItem>{textItem(QStringLiteral("ok.rtf"))}, {0, 16, 64}).ok());
-    EXPECT_EQ(bare.stream().size(), 10u);
 }
 
 TEST(ProgramEncoder, StreamMayReachTheCardsSizeButNotPassIt) {
@@ -160,7 +154,7 @@ TEST(ProgramEncoder, StreamMayReachTheCardsSizeButNotPassIt) {
             text.setRedText(name, 8 * (i + 1 < kItems ? kFullRecordPages : lastPages + extra));
             items.push_back(textItem(name));
         }
-        ProgramEncoder encoder(kDataFolder, &text);
+        ProgramEncoder encoder(kDataFolder, text);
         const EncodeResult result = encoder.encodeProgram(items, g);
         EXPECT_EQ(result.size, ProgramEncoder::kMaxStreamSize + std::size_t(extra));
         if (extra == 0) {
@@ -184,7 +178,7 @@ TEST(ProgramEncoder, TooLargeStopsAtTheFirstRecordThatDoesNotFit) {
     text.setRedText(QStringLiteral("long"), 384 * 1000); // 1000 pages of 2304 bytes
     text.setRedText(QStringLiteral("short"), 64);
     const std::vector<ProgramItem> items = {textItem("short"), textItem("long"), textItem("short")};
-    ProgramEncoder encoder(kDataFolder, &text);
+    ProgramEncoder encoder(kDataFolder, text);
     const EncodeResult result = encoder.encodeProgram(items, {2, 16, 384});
     EXPECT_EQ(result.status, EncodeStatus::TooLarge);
     EXPECT_EQ(result.size, (10u + 2304u) + (10u + 1000u * 2304u));

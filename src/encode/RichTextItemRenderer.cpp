@@ -1,0 +1,16 @@
+#include "encode/RichTextItemRenderer.h"
+
+#include "encode/TextAttributes.h"
+
+int RichTextItemRenderer::measure(const ProgramItem& item, const QString& path,
+                                  const SendGeometry& geometry) {
+    if (!reader_.load(path))
+        return 0;
+    return renderer_.measureText(reader_.document(), TextAttributes::of(item), geometry.width);
+}
+
+std::unique_ptr<SourceBitmap> RichTextItemRenderer::render(const ProgramItem& item, int measuredWidth,
+                                                           const SendGeometry& geometry) {
+    return renderer_.renderText(reader_.document(), TextAttributes::of(item),
+                                QSize(geometry.width, geometry.height), measuredWidth);
+}

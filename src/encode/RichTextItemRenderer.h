@@ -1,0 +1,24 @@
+#pragma once
+
+#include "encode/FontCache.h"
+#include "encode/RichTextReader.h"
+#include "encode/TextItemRenderer.h"
+#include "encode/TextRenderer.h"
+
+// The text engine of the card: reads a text item's rich-text file and lays it out and draws it
+// with monochrome fonts, exactly as the preview does.
+class RichTextItemRenderer : public TextItemRenderer {
+public:
+    RichTextItemRenderer() : renderer_(fonts_) {}
+
+    int measure(const ProgramItem& item, const QString& path, const SendGeometry& geometry) override;
+    // The bitmap draws from the document measure() loaded and from the font cache here, so it
+    // must be read before the next measure() and not outlive this object.
+    std::unique_ptr<SourceBitmap> render(const ProgramItem& item, int measuredWidth,
+                                         const SendGeometry& geometry) override;
+
+private:
+    RichTextReader reader_;
+    FontCache fonts_;
+    TextRenderer renderer_;
+};

@@ -13,8 +13,9 @@ typedef struct FT_SizeRec_* FT_Size;
 typedef struct hb_font_t hb_font_t;
 
 // One face of a font file at one pixel size, with its HarfBuzz font and caches of rasterised glyphs
-// and of single shaped characters. Bold and italic are synthesised (a one-pixel-per-24-em
-// smear and a 12-degree slant) when the family lacks the real face.
+// and of single shaped characters. Bold and italic are synthesised when the family lacks the real
+// face: bold widens every glyph and its advance by em / 24 pixels (at least one), italic slants
+// the outline by about 12 degrees.
 class FontFace {
 public:
     // `face` is an open FreeType face (shared: the face takes its own reference) or null.

@@ -113,10 +113,14 @@ bool XmlDocument::appendChild(const QString& name, const QString& value) {
     // "<main/>" opens up: "<main>", line end, the child, line end, "</main>".
     const QString endTag = QStringLiteral("</") + nameOf(main_).toString() + u'>';
     const QString element = elementText(name, value);
-    const qsizetype pos = m.start + m.startTagLength - 2;
-    if (!edit(pos, 2, QStringLiteral(">\r\n") + element + kLineEnd + endTag, main_))
+    // All slashes before the '>' go, or a tag like "<a//>" would stay in the empty form.
+    const qsizetype bracket = m.start + m.startTagLength - 1;
+    qsizetype pos = bracket - 1;
+    while (pos - 1 > m.start && text_[pos - 1] == u'/')
+        --pos;
+    if (!edit(pos, bracket + 1 - pos, QStringLiteral(">\r\n") + element + kLineEnd + endTag, main_))
         return false;
-    index_[main_].startTagLength -= 1;
+    index_[main_].startTagLength -= static_cast<std::int32_t>(bracket - pos);
     index_[main_].endTagLength = static_cast<std::int32_t>(endTag.size());
     XmlElement e;
     e.start = static_cast<std::int32_t>(pos + 1 + kLineEnd.size());

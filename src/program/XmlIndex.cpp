@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <limits>
 
 namespace {
@@ -42,6 +44,13 @@ qsizetype skipDeclaration(QStringView text, qsizetype from) {
 
 void XmlIndex::clear() {
     elements_.assign(1, XmlElement{});
+    byOffset_.clear();
+}
+
+std::size_t XmlIndex::firstFrom(std::int32_t offset) const {
+    const auto it = std::lower_bound(byOffset_.begin(), byOffset_.end(), offset,
+                                     [this](std::int32_t e, std::int32_t o) { return (*this)[e].start < o; });
+    return static_cast<std::size_t>(it - byOffset_.begin());
 }
 
 std::int32_t XmlIndex::lastChild(std::int32_t parent) const {
@@ -63,6 +72,7 @@ std::int32_t XmlIndex::insert(XmlElement element, std::int32_t parent, std::int3
     std::int32_t& link = previous != 0 ? (*this)[previous].nextSibling : (*this)[parent].firstChild;
     element.nextSibling = link;
     link = index;
+    byOffset_.insert(byOffset_.begin() + static_cast<std::ptrdiff_t>(firstFrom(element.start)), index);
     elements_.push_back(element);
     return index;
 }
@@ -70,10 +80,8 @@ std::int32_t XmlIndex::insert(XmlElement element, std::int32_t parent, std::int3
 void XmlIndex::textReplaced(std::int32_t pos, std::int32_t removed, std::int32_t inserted,
                             std::int32_t container) {
     const std::int32_t delta = inserted - removed;
-    for (std::size_t i = 1; i < elements_.size(); ++i) {
-        if (elements_[i].start >= pos + removed)
-            elements_[i].start += delta;
-    }
+    for (std::size_t i = firstFrom(pos + removed); i < byOffset_.size(); ++i)
+        (*this)[byOffset_[i]].start += delta;
     for (std::int32_t a = container; a != 0; a = (*this)[a].parent)
         (*this)[a].length += delta;
 }

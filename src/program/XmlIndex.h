@@ -46,5 +46,11 @@ public:
     void textReplaced(std::int32_t pos, std::int32_t removed, std::int32_t inserted, std::int32_t container);
 
 private:
+    // First position in byOffset_ whose element starts at or after `offset`.
+    std::size_t firstFrom(std::int32_t offset) const;
+
     std::vector<XmlElement> elements_;
+    // Element numbers in text order: an edit moves only the elements after it, and building a
+    // document edits near its end, so this keeps building linear.
+    std::vector<std::int32_t> byOffset_;
 };

@@ -110,6 +110,12 @@ TEST(XmlBuild, EditsFitIntoForeignText) {
              d.appendChild(QStringLiteral("c"));
          },
          QStringLiteral("<r><a>\r\n<c/>\r\n</a></r>")},
+        {"empty form with a doubled slash", QStringLiteral("<r//>"),
+         [](XmlDocument& d) {
+             d.findNextChild(QStringLiteral("none")); // the root becomes the main element
+             d.appendChild(QStringLiteral("c"));
+         },
+         QStringLiteral("<r>\r\n<c/>\r\n</r>")},
         {"attribute in single quotes replaced", QStringLiteral("<r><a k='old' j=\"2\"/></r>"),
          [](XmlDocument& d) {
              d.findNextChild(QStringLiteral("a"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "encode/SendGeometry.h"
 #include "screen/ScreenPara.h"
 
 #include <QString>
@@ -9,13 +10,6 @@
 // What is kept between runs in "app.ini" (section "App"), and the folders beside it.
 // The initial values are those of a first run, when there is no settings file.
 struct AppSettings {
-    // The geometry of the send in progress; never stored.
-    struct SendGeometry {
-        std::uint8_t rgb = 0;
-        std::uint8_t height = 0;
-        std::uint16_t width = 0;
-    };
-
     QString exeFolder;     // ends with "/"
     QString iniPath;       // exeFolder + "app.ini"
     QString xmlFileName;   // the current program file; empty after New
@@ -27,7 +21,7 @@ struct AppSettings {
     QString font = QStringLiteral("Arial");
     std::int32_t size = 3; // position in the size list: size + 9 points
     ScreenPara screenPara;
-    SendGeometry sendGeometry;
+    SendGeometry sendGeometry; // the geometry of the send in progress; never stored
     // The code that unlocks the screen parameter panel: three decimal digits, only ever set by
     // editing the file.
     QString accessCode = QStringLiteral("888");

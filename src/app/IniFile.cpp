@@ -1,7 +1,8 @@
 #include "app/IniFile.h"
 
+#include "app/SafeFileWriter.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -268,13 +269,5 @@ QByteArray IniFile::toBytes() const {
 }
 
 bool IniFile::save(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SafeFileWriter::write(path, toBytes());
 }

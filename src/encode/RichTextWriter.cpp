@@ -1,7 +1,8 @@
 #include "encode/RichTextWriter.h"
 
+#include "app/SafeFileWriter.h"
+
 #include <QHash>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -171,11 +172,5 @@ QByteArray RichTextWriter::toRtf(const RichText& text) {
 }
 
 bool RichTextWriter::save(const RichText& text, const QString& path, QString* reason) {
-    QSaveFile file(path);
-    const QByteArray bytes = toRtf(text);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!written && reason)
-        *reason = file.errorString();
-    return written;
+    return SafeFileWriter::write(path, toRtf(text), reason);
 }

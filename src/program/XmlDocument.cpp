@@ -1,10 +1,11 @@
 #include "program/XmlDocument.h"
 
+#include "app/SafeFileWriter.h"
+
 #include "program/XmlEntities.h"
 #include "program/XmlTag.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -282,14 +283,9 @@ QByteArray XmlDocument::toBytes() const {
 bool XmlDocument::saveFile(const QString& path) {
     log_.clear();
     const QByteArray bytes = XmlEncoding::encode(text_, bom_, log_);
-    QSaveFile file(path);
-    // QSaveFile's commit can report success for a file the disk cut short, so the write is
-    // flushed and measured before the rename.
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-                         file.flush() && file.size() == bytes.size();
-    if (!written || !file.commit()) {
-        log_.push_back({QStringLiteral("file_error"), file.errorString()});
-        file.cancelWriting();
+    QString reason;
+    if (!SafeFileWriter::write(path, bytes, &reason)) {
+        log_.push_back({QStringLiteral("file_error"), reason});
         return false;
     }
     log_.push_back(

@@ -22,7 +22,7 @@ class TextItemRenderer;
 // record per item, a 10-byte header and the item's pages, back to back, nothing around them.
 class ProgramEncoder {
 public:
-    // All the card stores: 510 blocks of 4096 bytes.
+    // All the card stores: 510 x 4096 bytes.
     static constexpr std::size_t kMaxStreamSize = 2'088'960;
 
     // dataFolder holds the text items' rich-text files; texts are drawn with the card's fonts.

@@ -1,16 +1,41 @@
+#include "cli/CardCommandLine.h"
+#include "cli/CliArguments.h"
+#include "cli/CliExit.h"
+#include "cli/CliHelp.h"
+#include "cli/CliHome.h"
+#include "cli/CliOutput.h"
+#include "cli/EncodeCommand.h"
+#include "cli/RenderCommand.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <cstring>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::puts("Usage: dravikctl [--home DIR] COMMAND ...\n"
-                  "Command-line companion of Dravik for the USB LED sign.\n"
-                  "No commands are available in this build yet.");
-        return 0;
+    const CliArguments args = CliArguments::parse(app.arguments().mid(1));
+    if (!args.ok()) {
+        printReason(args.error + QStringLiteral(" (see dravikctl --help)"));
+        return kExitUsage;
     }
-    std::fputs("dravikctl: no command given (try --help)\n", stderr);
-    return 2;
+    if (args.help || args.command == CliCommand::Help) {
+        const CliCommand about = args.command == CliCommand::Help ? args.helpFor : args.command;
+        std::fputs(CliHelp::text(about).toUtf8().constData(), stdout);
+        return kExitOk;
+    }
+
+    CliHome home;
+    QString error;
+    if (!home.load(args.home, &error)) {
+        printReason(error);
+        return kExitUsage;
+    }
+    switch (args.command) {
+    case CliCommand::Encode:
+        return EncodeCommand::run(args, home);
+    case CliCommand::Render:
+        return RenderCommand::run(args, home);
+    default:
+        return CardCommandLine::run(args, home);
+    }
 }

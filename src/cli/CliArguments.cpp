@@ -1,0 +1,176 @@
+#include "cli/CliArguments.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+bool takesProgram(CliCommand c) {
+    return c == CliCommand::Encode || c == CliCommand::Render || c == CliCommand::Send;
+}
+
+// Which command accepts which option; --home and --help go with every command.
+bool accepts(CliCommand c, const QString& option) {
+    if (option == u"output" || option == u"geometry")
+        return c == CliCommand::Encode || c == CliCommand::Render;
+    if (option == u"scale")
+        return c == CliCommand::Render;
+    if (ParaOverrides::isOption(option))
+        return c == CliCommand::SendPara;
+    return false;
+}
+
+bool takesValue(const QString& option) {
+    return option == u"home" || option == u"output" || option == u"geometry" || option == u"scale" ||
+           ParaOverrides::isOption(option);
+}
+
+CliArguments failed(CliArguments a, const QString& error) {
+    a.error = error;
+    return a;
+}
+
+} // namespace
+
+SendGeometry GeometryOption::with(std::uint8_t configuredRgb) const {
+    SendGeometry g;
+    g.height = static_cast<std::uint8_t>(rows);
+    g.width = static_cast<std::uint16_t>(columns);
+    g.rgb = rgb.value_or(configuredRgb);
+    return g;
+}
+
+std::optional<GeometryOption> CliArguments::parseGeometry(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,3})[xX](\\d{1,4})(?::(\\d))?$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int rows = m.captured(1).toInt();
+    const int columns = m.captured(2).toInt();
+    if (rows < 1 || rows > 255 || columns < 1 || columns > SendGeometry::kMaxWidth)
+        return std::nullopt;
+    GeometryOption g;
+    g.rows = rows;
+    g.columns = columns;
+    if (m.hasCaptured(3)) {
+        const int rgb = m.captured(3).toInt();
+        if (rgb > 2)
+            return std::nullopt;
+        g.rgb = static_cast<std::uint8_t>(rgb);
+    }
+    return g;
+}
+
+CliArguments CliArguments::parse(const QStringList& args) {
+    CliArguments a;
+    // Help wins over whatever else is wrong with the line: it shows the first command named.
+    const qsizetype end =
+        args.contains(QStringLiteral("--")) ? args.indexOf(QStringLiteral("--")) : args.size();
+    const QStringList options = args.first(end);
+    if (options.contains(QStringLiteral("--help")) || options.contains(QStringLiteral("-h"))) {
+        a.help = true;
+        for (const QString& arg : options) {
+            if ((a.command = commandNamed(arg)) != CliCommand::None)
+                break;
+        }
+        return a;
+    }
+    QStringList positional;
+    // Options and their values in order, checked once the command is known.
+    QList<std::pair<QString, QString>> given;
+    bool onlyPositional = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (onlyPositional || arg == u"-" || !arg.startsWith(u'-')) {
+            if (a.command == CliCommand::None && positional.isEmpty()) {
+                a.command = commandNamed(arg);
+                if (a.command == CliCommand::None)
+                    return failed(a, QStringLiteral("unknown command '%1'").arg(arg));
+            } else {
+                positional << arg;
+            }
+            continue;
+        }
+        if (arg == u"--") {
+            onlyPositional = true;
+            continue;
+        }
+        QString name = arg == u"-o" ? QStringLiteral("output") : arg.mid(2);
+        QString value;
+        bool hasValue = false;
+        if (const qsizetype eq = name.indexOf(u'='); arg.startsWith(u"--") && eq >= 0) {
+            value = name.mid(eq + 1);
+            name.truncate(eq);
+            hasValue = true;
+        }
+        if (!arg.startsWith(u"--") && arg != u"-o")
+            return failed(a, QStringLiteral("unknown option '%1'").arg(arg));
+        if (!takesValue(name))
+            return failed(a, QStringLiteral("unknown option '%1'").arg(arg));
+        if (!hasValue) {
+            if (i + 1 >= args.size())
+                return failed(a, QStringLiteral("option '%1' needs a value").arg(arg));
+            value = args[++i];
+        }
+        given.append({name, value});
+    }
+
+    if (a.command == CliCommand::None && given.isEmpty())
+        return failed(a, QStringLiteral("no command given"));
+
+    for (const auto& [name, value] : given) {
+        if (name == u"home") {
+            a.home = value;
+            continue;
+        }
+        if (a.command == CliCommand::None)
+            return failed(a, QStringLiteral("no command given"));
+        if (!accepts(a.command, name))
+            return failed(a, QStringLiteral("%1 takes no option --%2").arg(commandName(a.command), name));
+        if (name == u"output") {
+            if (value.isEmpty())
+                return failed(a, QStringLiteral("-o needs a file name"));
+            a.output = value;
+        } else if (name == u"geometry") {
+            a.geometry = parseGeometry(value);
+            if (!a.geometry)
+                return failed(a, QStringLiteral("--geometry %1: expected ROWSxCOLS or ROWSxCOLS:RGB "
+                                                "(rows 1..255, columns 1..2040, RGB 0, 1 or 2)")
+                                     .arg(value));
+        } else if (name == u"scale") {
+            bool ok = false;
+            a.scale = value.toInt(&ok);
+            if (!ok || a.scale < 1 || a.scale > kMaxScale)
+                return failed(a, QStringLiteral("--scale %1: expected 1..%2").arg(value).arg(kMaxScale));
+        } else {
+            QString reason;
+            if (!a.para.set(name, value, &reason))
+                return failed(a, reason);
+        }
+    }
+
+    if (a.command == CliCommand::None)
+        return failed(a, QStringLiteral("no command given"));
+    if (a.command == CliCommand::Help) {
+        if (positional.size() > 1)
+            return failed(a, QStringLiteral("help takes at most one command"));
+        if (!positional.isEmpty()) {
+            a.helpFor = commandNamed(positional[0]);
+            if (a.helpFor == CliCommand::None)
+                return failed(a, QStringLiteral("unknown command '%1'").arg(positional[0]));
+        }
+        return a;
+    }
+    const QString name = commandName(a.command);
+    if (takesProgram(a.command)) {
+        if (positional.isEmpty())
+            return failed(a, QStringLiteral("%1 needs a program file").arg(name));
+        if (positional.size() > 1)
+            return failed(a, QStringLiteral("%1 takes one program file, not '%2'").arg(name, positional[1]));
+        a.program = positional[0];
+    } else if (!positional.isEmpty()) {
+        return failed(a, QStringLiteral("%1 takes no argument '%2'").arg(name, positional[0]));
+    }
+    if ((a.command == CliCommand::Encode || a.command == CliCommand::Render) && a.output.isEmpty())
+        return failed(a, QStringLiteral("%1 needs -o FILE").arg(name));
+    return a;
+}

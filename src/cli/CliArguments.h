@@ -1,0 +1,44 @@
+#pragma once
+
+#include "cli/CliCommand.h"
+#include "cli/ParaOverrides.h"
+#include "encode/SendGeometry.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+// --geometry ROWSxCOLS[:RGB]; without RGB the configured colour mode applies.
+struct GeometryOption {
+    int rows = 0;
+    int columns = 0;
+    std::optional<std::uint8_t> rgb;
+
+    SendGeometry with(std::uint8_t configuredRgb) const;
+};
+
+// A dravikctl command line, read but not yet acted on.
+struct CliArguments {
+    static constexpr int kDefaultScale = 4;
+    static constexpr int kMaxScale = 32;
+
+    CliCommand command = CliCommand::None;
+    CliCommand helpFor = CliCommand::None; // with `help`: the command asked about, if any
+    bool help = false;                     // --help anywhere: show the help of `command`
+    QString home;                          // --home DIR; empty: the executable's folder
+    QString program;                       // PROGRAM.xml of encode, render and send
+    QString output;                        // -o FILE
+    std::optional<GeometryOption> geometry;
+    int scale = kDefaultScale; // --scale N
+    ParaOverrides para;        // send-para's options
+    QString error;             // why the line is not usable; empty when it is
+
+    bool ok() const { return error.isEmpty(); }
+
+    // `args` without the program name.
+    static CliArguments parse(const QStringList& args);
+    // "16x64" or "16x64:2": rows 1..255, columns 1..2040, colour mode 0..2.
+    static std::optional<GeometryOption> parseGeometry(const QString& text);
+};

@@ -1,0 +1,131 @@
+#include "cli/CliCardSession.h"
+
+#include "app/AppSettings.h"
+#include "cli/ProgressPrinter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace {
+// The reader closes the card within one read time-out once the last frames are written; a card
+// that hangs in a write must not hang the program.
+constexpr int kCloseWaitMs = 3000;
+constexpr std::uint32_t kRed = 0x0000FF;
+} // namespace
+
+CliCardSession::CliCardSession(AppSettings& settings, const UiText& texts, const ProgramList& program)
+    : settings_(settings), encoder_(settings.dataFolder),
+      commands_(*this, link_, commandTimers_, settings.screenPara, texts, program, encoder_),
+      exchange_(*this, link_, panelTimers_, settings.screenPara, texts) {
+    commandRelay_.setClient(&commands_);
+    panelRelay_.setClient(&exchange_);
+}
+
+CliCardSession::~CliCardSession() {
+    waitUntilClosed();
+    hidLink_.forget(&link_);
+}
+
+CliCardSession::Outcome CliCardSession::checkTime() {
+    return run([this] { commands_.checkTime(); }, [this] { return commands_.state().status; });
+}
+
+CliCardSession::Outcome CliCardSession::initial() {
+    return run([this] { commands_.initial(); }, [this] { return commands_.state().status; });
+}
+
+CliCardSession::Outcome CliCardSession::searchScreen() {
+    return run([this] { commands_.searchScreen(); }, [this] { return commands_.state().status; });
+}
+
+CliCardSession::Outcome CliCardSession::send() {
+    return run([this] { commands_.sendFromToolbar(); }, [this] { return commands_.state().status; });
+}
+
+CliCardSession::Outcome CliCardSession::getPara() {
+    return run([this] { exchange_.getPara(); }, [this] { return exchange_.state().status; });
+}
+
+CliCardSession::Outcome CliCardSession::sendPara(const ParaBlock& para) {
+    para_ = para;
+    return run([this] { exchange_.sendPara(); }, [this] { return exchange_.state().status; });
+}
+
+CliCardSession::Outcome CliCardSession::run(const std::function<void()>& start,
+                                            const std::function<CommandStatus()>& status) {
+    outcome_ = Outcome();
+    finished_ = false;
+    start();
+    // A command refused at once has already ended.
+    if (!finished_)
+        loop_.exec();
+    waitUntilClosed();
+    if (progress_)
+        progress_->finish();
+    outcome_.status = status();
+    outcome_.openFailed = link_.openFailed();
+    outcome_.handshake = link_.handshake();
+    return outcome_;
+}
+
+void CliCardSession::finish() {
+    finished_ = true;
+    loop_.quit();
+}
+
+// Every end requests the close; frames handed over before it (a clock sent to address 255, the
+// last block) still have to reach the card before the program may end.
+void CliCardSession::waitUntilClosed() {
+    QElapsedTimer waited;
+    waited.start();
+    while (hidLink_.isOpen() && waited.elapsed() < kCloseWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+}
+
+void CliCardSession::showStatus(const QString& text, bool timed) {
+    // Only an end status is timed; the texts shown while a command runs are not.
+    if (!timed)
+        return;
+    outcome_.message = text;
+    finish();
+}
+
+void CliCardSession::setToolbarEnabled(bool) {}
+
+void CliCardSession::setProgressRange(int maximum) {
+    if (progress_)
+        progress_->setRange(maximum);
+}
+
+void CliCardSession::setProgressPosition(int position) {
+    if (progress_)
+        progress_->setPosition(position);
+}
+
+void CliCardSession::takeOverSearchReply(const ParameterReply& reply) {
+    // The search reply becomes the configured screen, and texts start red, as in the window.
+    if (!settings_.screenPara.takeReply(reply))
+        return;
+    settings_.color = kRed;
+    outcome_.parameters = reply;
+    outcome_.settingsSaved = settings_.saveSettings();
+}
+
+void CliCardSession::showPanelStatus(const QString& text) {
+    // The panel's status timer empties the pane later; the message shown stays the outcome.
+    if (!text.isEmpty())
+        outcome_.message = text;
+}
+
+void CliCardSession::setPanelControlsEnabled(bool enabled) {
+    // The panel's controls come back when its exchange has ended.
+    if (enabled)
+        finish();
+}
+
+void CliCardSession::showParameterReply(const ParameterReply& reply) {
+    outcome_.parameters = reply;
+}

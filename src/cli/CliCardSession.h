@@ -1,0 +1,88 @@
+#pragma once
+
+#include "cli/TimerRelay.h"
+#include "cli/WatchedLink.h"
+#include "encode/ProgramEncoder.h"
+#include "link/CardCommandHost.h"
+#include "link/CardCommands.h"
+#include "link/HidLink.h"
+#include "link/ParameterReply.h"
+#include "link/QtTimerService.h"
+#include "screen/ParameterExchange.h"
+#include "screen/ParameterExchangeHost.h"
+
+#include <QEventLoop>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+struct AppSettings;
+class ProgramList;
+class ProgressPrinter;
+class UiText;
+
+// One card command of the main window or the screen parameter panel, run to its end on the
+// real link, the Qt timers and the event loop, with the command line in place of the windows.
+class CliCardSession : public CardCommandHost, public ParameterExchangeHost {
+public:
+    struct Outcome {
+        CommandStatus status = CommandStatus::None;
+        QString message;         // the end status message as the window would show it (with its tab)
+        bool openFailed = false; // the card could not be opened
+        std::optional<ParameterReply> handshake;  // what the card reported in its handshake
+        std::optional<ParameterReply> parameters; // get-para: read; search-screen: taken over
+        bool settingsSaved = true;                // search-screen: app.ini was written
+    };
+
+    // `settings` lends the screen set-up and takes over a search reply; `program` is what send sends.
+    CliCardSession(AppSettings& settings, const UiText& texts, const ProgramList& program);
+    ~CliCardSession() override;
+    CliCardSession(const CliCardSession&) = delete;
+    CliCardSession& operator=(const CliCardSession&) = delete;
+
+    // Shows the progress of a transfer; not owned, may be null.
+    void setProgress(ProgressPrinter* progress) { progress_ = progress; }
+
+    Outcome checkTime();
+    Outcome initial();
+    Outcome searchScreen();
+    Outcome send(); // the toolbar's Send: needs a checked item
+    Outcome getPara();
+    Outcome sendPara(const ParaBlock& para);
+
+    // CardCommandHost
+    void showStatus(const QString& text, bool timed) override;
+    void setToolbarEnabled(bool enabled) override;
+    void setProgressRange(int maximum) override;
+    void setProgressPosition(int position) override;
+    void commitSelected() override {}
+    void takeOverSearchReply(const ParameterReply& reply) override;
+
+    // ParameterExchangeHost
+    void showPanelStatus(const QString& text) override;
+    void setPanelControlsEnabled(bool enabled) override;
+    ParaBlock paraBlockFromLists() const override { return para_; }
+    void showParameterReply(const ParameterReply& reply) override;
+
+private:
+    Outcome run(const std::function<void()>& start, const std::function<CommandStatus()>& status);
+    void finish();
+    void waitUntilClosed();
+
+    AppSettings& settings_;
+    HidLink hidLink_;
+    WatchedLink link_{hidLink_};
+    TimerRelay commandRelay_;
+    TimerRelay panelRelay_;
+    QtTimerService commandTimers_{commandRelay_};
+    QtTimerService panelTimers_{panelRelay_};
+    ProgramEncoder encoder_;
+    CardCommands commands_;
+    ParameterExchange exchange_;
+    QEventLoop loop_;
+    bool finished_ = false;
+    ParaBlock para_;
+    ProgressPrinter* progress_ = nullptr;
+    Outcome outcome_;
+};

@@ -1,0 +1,36 @@
+#include "cli/CliCommand.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr std::array<std::pair<CliCommand, const char*>, 9> kNames{{
+    {CliCommand::Help, "help"},
+    {CliCommand::Encode, "encode"},
+    {CliCommand::Render, "render"},
+    {CliCommand::Send, "send"},
+    {CliCommand::CheckTime, "check-time"},
+    {CliCommand::Initial, "initial"},
+    {CliCommand::SearchScreen, "search-screen"},
+    {CliCommand::GetPara, "get-para"},
+    {CliCommand::SendPara, "send-para"},
+}};
+
+} // namespace
+
+QString commandName(CliCommand command) {
+    for (const auto& [c, name] : kNames) {
+        if (c == command)
+            return QLatin1String(name);
+    }
+    return {};
+}
+
+CliCommand commandNamed(const QString& name) {
+    for (const auto& [c, n] : kNames) {
+        if (name == QLatin1String(n))
+            return c;
+    }
+    return CliCommand::None;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// What dravikctl returns to its caller.
+enum CliExit : int {
+    kExitOk = 0,
+    kExitCardFailed = 1, // the card command (or the encoding) ended in failure
+    kExitUsage = 2,      // a bad command line or an input file that cannot be read
+};

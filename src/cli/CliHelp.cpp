@@ -1,0 +1,158 @@
+#include "cli/CliHelp.h"
+
+namespace {
+
+const char* const kOverview = R"(Usage: dravikctl [--home DIR] COMMAND [ARGUMENTS]
+
+Command-line companion of Dravik, the editor and loader of the USB LED message sign.
+
+Commands:
+  encode PROGRAM.xml -o FILE [--geometry ROWSxCOLS[:RGB]]
+                        compile the checked items into the sign's byte stream
+  render PROGRAM.xml -o FILE.png [--geometry ROWSxCOLS[:RGB]] [--scale N]
+                        draw every page of the compiled program as the sign lights it
+  send PROGRAM.xml      compile the program for the sign's screen and send it
+  check-time            set the sign's clock from this computer's clock
+  initial               send the Initial command
+  search-screen         ask the sign for its screen set-up and keep it in app.ini
+  get-para              read the sign's screen parameters
+  send-para [OPTIONS]   write screen parameters into the sign
+  help [COMMAND]        this text, or the help of one command
+
+Options:
+  --home DIR   the folder of app.ini, screenPara.xml, data/ and language/
+               (default: the folder of this program)
+  -h, --help   show help; 'dravikctl COMMAND --help' shows the help of COMMAND
+
+The card is reached over USB (vendor 8888, product 0006) with the port and host address of
+DIR/app.ini (keys port and hostAddr). Messages are in the language chosen there.
+
+Exit status:
+  0  the command succeeded (its status message is printed on stdout)
+  1  the card command, or the compilation, failed (the status message and the likely
+     causes are printed on stderr)
+  2  a usage error, or an input file that cannot be read (one line on stderr)
+)";
+
+const char* const kEncode =
+    R"(Usage: dravikctl [--home DIR] encode PROGRAM.xml -o FILE [--geometry ROWSxCOLS[:RGB]]
+
+Compiles the checked items of PROGRAM.xml into the byte stream the sign's card stores, exactly
+as 'send' would, and writes it to FILE. Text items read their rich-text files from DIR/data/.
+Prints '<S> bytes, <B> blocks', B being the number of 54-byte blocks a transfer takes.
+
+  -o FILE, --output FILE     where the stream goes (replaced whole)
+  --geometry ROWSxCOLS[:RGB] the screen to compile for: rows 1..255, columns 1..2040, and the
+                             colour mode RGB: 0 red only, 1 red and green, 2 red, green, blue.
+                             Default: the screen of DIR/app.ini (its height, width and rgb);
+                             without :RGB its colour mode.
+
+A program larger than the card holds (2,088,960 bytes) prints the too-large message and
+exits with 1. Example:
+  dravikctl encode user/shop.xml -o shop.bin --geometry 16x96:0
+)";
+
+const char* const kRender =
+    R"(Usage: dravikctl [--home DIR] render PROGRAM.xml -o FILE.png [--geometry ROWSxCOLS[:RGB]] [--scale N]
+
+Compiles PROGRAM.xml as 'encode' does, reads the stream back record by record and draws
+every page as the sign would light it: round LED dots on black, unlit LEDs faintly, in the
+colours the screen has (red only, red and green, or RGB). Records stand one under the other,
+each under a caption with its number, item type, effect and page count; the pages of a
+record stand side by side, wrapped into rows.
+
+  -o FILE.png             the picture (PNG, replaced whole)
+  --geometry ROWSxCOLS[:RGB]
+                          as for encode
+  --scale N               pixels per LED, 1..32 (default 4)
+
+Example:
+  dravikctl render user/shop.xml -o shop.png --scale 6
+)";
+
+const char* const kSend = R"(Usage: dravikctl [--home DIR] send PROGRAM.xml
+
+Sends the program as the editor's toolbar Send does: needs at least one checked item, opens
+the card, makes the handshake at the host address of DIR/app.ini, compiles the checked items
+for the screen the card reports and sends the stream block by block, each acknowledged, with
+up to two resends. With host address 255 no card answers: the configured screen is used and
+the blocks are paced (a full program then takes about half an hour).
+
+Progress goes to stderr: a bar redrawn in place on a terminal, a line at every tenth of the
+way otherwise. Example:
+  dravikctl send /srv/signs/menu.xml
+)";
+
+const char* const kCheckTime = R"(Usage: dravikctl [--home DIR] check-time
+
+Sets the sign's clock from this computer's local clock. Run it from cron to keep the sign
+on time, e.g. every night at 3:05:
+  5 3 * * * /opt/dravik/dravikctl check-time
+)";
+
+const char* const kInitial = R"(Usage: dravikctl [--home DIR] initial
+
+Sends the card's Initial command.
+)";
+
+const char* const kSearchScreen = R"(Usage: dravikctl [--home DIR] search-screen
+
+Asks the card for its screen set-up and takes it over as the editor does: the card address,
+height, width, colour mode, OE, data, brightness and battery settings are written to
+DIR/app.ini (the default text colour becomes red), then printed as for get-para. Needs a host
+address other than 255.
+)";
+
+const char* const kGetPara = R"(Usage: dravikctl [--home DIR] get-para
+
+Reads the screen parameters the card holds and prints the nine labels of the screen
+parameter panel, one 'name label' line each: port, addr, height, width, rgb, oe, data, bright,
+bat. Nothing is changed in DIR. Needs a host address other than 255.
+)";
+
+const char* const kSendPara = R"(Usage: dravikctl [--home DIR] send-para [OPTIONS]
+
+Writes screen parameters into the card: those of DIR/app.ini, each replaced by its option.
+The frame goes to the host address of app.ini, so --addr gives the card a new address (set
+hostAddr to it afterwards). app.ini itself is not changed.
+
+  --addr N          the card's address, 0..254
+  --height ROWS     12, 14 or 16
+  --width COLS      3 to 24 times the height; without it a new height keeps the
+                    configured width's multiple of the height
+  --rgb MODE        0 or R (red), 1 or RG (red-green), 2 or RGB
+  --oe VALUE        0 or Low, 1 or High
+  --data VALUE      0 or 595, 1 or 5026 (the driver chip)
+  --bright VALUE    0 or 1
+  --bat VALUE       0 or Hide, 1 or Show (battery display)
+
+Example:
+  dravikctl send-para --height 16 --width 96 --rgb R
+)";
+
+} // namespace
+
+QString CliHelp::text(CliCommand command) {
+    switch (command) {
+    case CliCommand::Encode:
+        return QString::fromUtf8(kEncode);
+    case CliCommand::Render:
+        return QString::fromUtf8(kRender);
+    case CliCommand::Send:
+        return QString::fromUtf8(kSend);
+    case CliCommand::CheckTime:
+        return QString::fromUtf8(kCheckTime);
+    case CliCommand::Initial:
+        return QString::fromUtf8(kInitial);
+    case CliCommand::SearchScreen:
+        return QString::fromUtf8(kSearchScreen);
+    case CliCommand::GetPara:
+        return QString::fromUtf8(kGetPara);
+    case CliCommand::SendPara:
+        return QString::fromUtf8(kSendPara);
+    case CliCommand::Help:
+    case CliCommand::None:
+        break;
+    }
+    return QString::fromUtf8(kOverview);
+}

@@ -1,0 +1,30 @@
+#include "cli/CliHome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+bool CliHome::load(const QString& folder, QString* error) {
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        if (error)
+            *error = QStringLiteral("home folder '%1' does not exist").arg(folder);
+        return false;
+    }
+    settings_.loadSettings(folder);
+    // A home that holds only settings and data still speaks the configured language: the
+    // language files installed beside the executable stand in for its missing ones.
+    QString textFolder = settings_.exeFolder;
+    const QString file = UiText::languageFile(UiText::resolveLanguage(settings_.language));
+    if (!file.isEmpty() && !QFileInfo(QDir(textFolder).filePath(file)).isFile())
+        textFolder = QCoreApplication::applicationDirPath() + u'/';
+    texts_ = std::make_unique<UiText>(textFolder);
+    texts_->loadUiTexts(settings_.language);
+    return true;
+}
+
+QString CliHome::message(int n) const {
+    QString text = texts_ ? texts_->message(n) : QString();
+    while (text.startsWith(u'\t'))
+        text.remove(0, 1);
+    return text;
+}

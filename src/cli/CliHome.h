@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/AppSettings.h"
+#include "app/UiText.h"
+
+#include <QString>
+
+#include <memory>
+
+// The folder dravikctl works in: "app.ini", "screenPara.xml", "data/" and "language/".
+class CliHome {
+public:
+    // Reads the settings and the texts of `folder` (the executable's folder when empty). False,
+    // with the reason, when the folder does not exist.
+    bool load(const QString& folder, QString* error);
+
+    AppSettings& settings() { return settings_; }
+    const AppSettings& settings() const { return settings_; }
+    const UiText& texts() const { return *texts_; }
+
+    // Status message n as one line: the configured language's text without its leading tab.
+    QString message(int n) const;
+
+private:
+    AppSettings settings_;
+    std::unique_ptr<UiText> texts_;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdio>
+
+// Lines for the user: results on stdout, failures and reasons on stderr.
+inline void printLine(std::FILE* stream, const QString& text) {
+    std::fputs(text.toUtf8().constData(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+// One line of reason on stderr, after the program's name.
+inline void printReason(const QString& text) {
+    printLine(stderr, QStringLiteral("dravikctl: ") + text);
+}

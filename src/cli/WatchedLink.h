@@ -1,0 +1,32 @@
+#pragma once
+
+#include "link/CardLink.h"
+#include "link/CardReplyTarget.h"
+#include "link/ParameterReply.h"
+
+#include <optional>
+
+// The link as the command line sees it: everything goes to the real link, and what the user
+// needs to hear after a failure is kept: whether the card could be opened at all and what its
+// handshake reported.
+class WatchedLink : public CardLink, public CardReplyTarget {
+public:
+    explicit WatchedLink(CardLink& link) : link_(link) {}
+
+    bool open(CardReplyTarget* target) override;
+    bool isOpen() const override { return link_.isOpen(); }
+    void write(const CardFrame::Report& report) override { link_.write(report); }
+    void requestClose() override { link_.requestClose(); }
+    void cardReply(const CardReply& reply) override;
+
+    // The last open found the link free and still could not open the card.
+    bool openFailed() const { return openFailed_; }
+    // The card's last handshake reply since the last open.
+    const std::optional<ParameterReply>& handshake() const { return handshake_; }
+
+private:
+    CardLink& link_;
+    CardReplyTarget* target_ = nullptr;
+    bool openFailed_ = false;
+    std::optional<ParameterReply> handshake_;
+};

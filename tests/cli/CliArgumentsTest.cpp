@@ -1,0 +1,93 @@
+// Command lines dravikctl takes and those it refuses, run through the real program. None of
+// them reaches the card: the card is absent, so a line that tried would fail with 1, not 2.
+#include "CliFixture.h"
+
+#include <QDir>
+
+namespace {
+
+struct Line {
+    QStringList args;
+    int exitCode;
+    const char* expected; // in stdout for 0, in stderr otherwise
+};
+
+} // namespace
+
+TEST_F(CliFixture, CommandLinesGoodAndBad) {
+    const QString p = program();
+    const QString out = path(QStringLiteral("out.bin"));
+    const QString o = QStringLiteral("-o");
+    const QString missing = path(QStringLiteral("missing.xml"));
+    const Line lines[] = {
+        {{QStringLiteral("--help")}, 0, "Usage: dravikctl [--home DIR] COMMAND"},
+        {{QStringLiteral("-h")}, 0, "check-time"},
+        {{QStringLiteral("encode"), QStringLiteral("--help")}, 0, "--geometry ROWSxCOLS[:RGB]"},
+        {{QStringLiteral("send-para"), QStringLiteral("--bogus"), QStringLiteral("--help")},
+         0,
+         "--bat VALUE"},
+        {{QStringLiteral("help"), QStringLiteral("check-time")}, 0, "5 3 * * *"},
+        {{QStringLiteral("encode"), p, o, out, QStringLiteral("--geometry"), QStringLiteral("12x36:0")},
+         0,
+         " blocks"},
+        {{QStringLiteral("encode"), o, out, QStringLiteral("--"), p}, 0, " blocks"},
+        {{QStringLiteral("render"), p, QStringLiteral("--output=") + path(QStringLiteral("p.png")),
+          QStringLiteral("--scale"), QStringLiteral("2")},
+         0,
+         "2 records"},
+
+        {{}, 2, "no command given"},
+        {{QStringLiteral("frobnicate")}, 2, "unknown command 'frobnicate'"},
+        {{QStringLiteral("help"), QStringLiteral("frobnicate")}, 2, "unknown command"},
+        {{QStringLiteral("encode"), p}, 2, "encode needs -o FILE"},
+        {{QStringLiteral("encode"), o, out}, 2, "encode needs a program file"},
+        {{QStringLiteral("encode"), p, o}, 2, "'-o' needs a value"},
+        {{QStringLiteral("encode"), missing, o, out}, 2, "no such program file"},
+        {{QStringLiteral("send"), QDir::tempPath()}, 2, "not a program file"},
+        {{QStringLiteral("send"), p, p}, 2, "takes one program file"},
+        {{QStringLiteral("encode"), p, o, out, QStringLiteral("--geometry"), QStringLiteral("16x64:3")},
+         2,
+         "--geometry"},
+        {{QStringLiteral("encode"), p, o, out, QStringLiteral("--geometry"), QStringLiteral("0x64")},
+         2,
+         "--geometry"},
+        {{QStringLiteral("encode"), p, o, out, QStringLiteral("--geometry"), QStringLiteral("16by64")},
+         2,
+         "--geometry"},
+        {{QStringLiteral("encode"), p, o, out, QStringLiteral("--geometry"), QStringLiteral("255x2040:2")},
+         2,
+         "65535"},
+        {{QStringLiteral("render"), p, o, out, QStringLiteral("--scale"), QStringLiteral("0")},
+         2,
+         "--scale 0"},
+        {{QStringLiteral("check-time"), QStringLiteral("--geometry"), QStringLiteral("16x64")},
+         2,
+         "takes no option"},
+        {{QStringLiteral("get-para"), QStringLiteral("now")}, 2, "takes no argument 'now'"},
+        {{QStringLiteral("initial"), QStringLiteral("-x")}, 2, "unknown option '-x'"},
+        {{QStringLiteral("send-para"), QStringLiteral("--height"), QStringLiteral("13")}, 2, "12, 14 or 16"},
+        {{QStringLiteral("send-para"), QStringLiteral("--width"), QStringLiteral("100")},
+         2,
+         "does not fit 12 rows"},
+        {{QStringLiteral("send-para"), QStringLiteral("--height=16"), QStringLiteral("--width=400")},
+         2,
+         "48, 64, ... 384"},
+        {{QStringLiteral("send-para"), QStringLiteral("--rgb"), QStringLiteral("RGBW")}, 2, "--rgb RGBW"},
+        {{QStringLiteral("send-para"), QStringLiteral("--addr"), QStringLiteral("255")}, 2, "0..254"},
+    };
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.args.join(u' ').toStdString());
+        Dravikctl d(home());
+        d.card(QStringLiteral("ABSENT"), QStringLiteral("1"));
+        const auto r = d.run(line.args);
+        EXPECT_EQ(r.exitCode, line.exitCode) << r.err.toStdString();
+        const QString& text = line.exitCode == 0 ? r.out : r.err;
+        EXPECT_TRUE(text.contains(QLatin1String(line.expected))) << text.toStdString();
+        if (line.exitCode == 2) {
+            EXPECT_EQ(r.err.count(u'\n'), 1) << "one line of reason";
+        }
+    }
+    const auto noHome = Dravikctl(path(QStringLiteral("nowhere"))).run({QStringLiteral("initial")});
+    EXPECT_EQ(noHome.exitCode, 2);
+    EXPECT_TRUE(noHome.err.contains(QStringLiteral("does not exist")));
+}

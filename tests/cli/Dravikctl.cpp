@@ -1,0 +1,64 @@
+#include "Dravikctl.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+QString Dravikctl::binary() {
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absoluteFilePath("dravikctl");
+}
+
+QString Dravikctl::simulatedCard() {
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/.."))
+        .absoluteFilePath("libdravik-simcard.so");
+}
+
+Dravikctl::Dravikctl(QString home) : home_(std::move(home)) {
+    environment_ = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : environment_.keys()) {
+        if (key.startsWith(QStringLiteral("DRAVIK_SIM_")))
+            environment_.remove(key);
+    }
+    environment_.insert(QStringLiteral("LD_PRELOAD"), simulatedCard());
+    // The preloaded card comes before the sanitizer runtime; the program's leaks are checked
+    // against the suppressions the tests use.
+    environment_.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+    environment_.insert(
+        QStringLiteral("LSAN_OPTIONS"),
+        QStringLiteral("suppressions=" DRAVIK_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0"));
+    environment_.insert(QStringLiteral("TSAN_OPTIONS"),
+                        QStringLiteral("suppressions=" DRAVIK_SOURCE_DIR "/tests/tsan.supp"));
+    environment_.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    card(QStringLiteral("ADDR"), QStringLiteral("1"));
+}
+
+void Dravikctl::card(const QString& name, const QString& value) {
+    environment_.insert(QStringLiteral("DRAVIK_SIM_") + name, value);
+}
+
+Dravikctl::Result Dravikctl::run(const QStringList& args) const {
+    QProcess process;
+    process.setProcessEnvironment(environment_);
+    QStringList all;
+    if (!home_.isEmpty())
+        all << QStringLiteral("--home") << home_;
+    all << args;
+    process.start(binary(), all);
+    Result result;
+    if (!process.waitForStarted(10000)) {
+        ADD_FAILURE() << "dravikctl did not start: " << binary().toStdString()
+                      << " (build the dravikctl target)";
+        return result;
+    }
+    if (!process.waitForFinished(120000)) {
+        ADD_FAILURE() << "dravikctl did not end: " << all.join(u' ').toStdString();
+        process.kill();
+        process.waitForFinished();
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}

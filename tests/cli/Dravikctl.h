@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// The real dravikctl of this build, run as its own process with the simulated card preloaded.
+class Dravikctl {
+public:
+    struct Result {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
+    // `home` is passed as --home; the card starts absent-free with address 1 unless told otherwise.
+    explicit Dravikctl(QString home);
+
+    // The test programs are in tests/ of the build folder, the programs at its top.
+    static QString binary();
+    static QString simulatedCard();
+
+    // A DRAVIK_SIM_* variable of the card, e.g. card("ADDR", "7").
+    void card(const QString& name, const QString& value);
+    Result run(const QStringList& args) const;
+
+private:
+    QString home_;
+    QProcessEnvironment environment_;
+};

@@ -93,9 +93,14 @@ case "${1:-build}" in
       seeds=()
       [ -d "fuzz/seeds/${name#fuzz_}" ] && seeds=("fuzz/seeds/${name#fuzz_}")
       echo "== $name for ${seconds}s"
-      "$f" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-        "$corpus" "${seeds[@]}" 2>&1 | grep -E '^(stat::number_of_executed_units|==|SUMMARY|#[0-9]+ +DONE)' || true
-      [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "$name found a fault"; exit 1; }
+      log="build-fuzz/$name.log"
+      if ! "$f" -max_total_time="$seconds" -timeout=10 -artifact_prefix=build-fuzz/ -rss_limit_mb=2048 -print_final_stats=1 \
+        "$corpus" "${seeds[@]}" >"$log" 2>&1; then
+        tail -n 40 "$log"
+        echo "$name found a fault (crash input and log in build-fuzz/)"
+        exit 1
+      fi
+      grep -E '^stat::number_of_executed_units' "$log" || true
     done
     ;;
   *)

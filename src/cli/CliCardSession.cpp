@@ -66,6 +66,7 @@ CliCardSession::Outcome CliCardSession::run(const std::function<void()>& start,
     outcome_.status = status();
     outcome_.openFailed = link_.openFailed();
     outcome_.handshake = link_.handshake();
+    outcome_.impossibleScreen = link_.impossibleScreen();
     return outcome_;
 }
 

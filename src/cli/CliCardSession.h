@@ -30,9 +30,10 @@ public:
         CommandStatus status = CommandStatus::None;
         QString message;         // the end status message as the window would show it (with its tab)
         bool openFailed = false; // the card could not be opened
-        std::optional<ParameterReply> handshake;  // what the card reported in its handshake
-        std::optional<ParameterReply> parameters; // get-para: read; search-screen: taken over
-        bool settingsSaved = true;                // search-screen: app.ini was written
+        std::optional<ParameterReply> handshake;        // what the card reported in its handshake
+        std::optional<ParameterReply> impossibleScreen; // parameters no card can have, if sent
+        std::optional<ParameterReply> parameters;       // get-para: read; search-screen: taken over
+        bool settingsSaved = true;                      // search-screen: app.ini was written
     };
 
     // `settings` lends the screen set-up and takes over a search reply; `program` is what send sends.

@@ -91,9 +91,11 @@ int RenderCommand::run(const CliArguments& args, CliHome& home) {
 
     const QSize size = picture.size();
     if (static_cast<long long>(size.width()) * size.height() > kMaxPixels) {
-        printReason(QStringLiteral("the picture would be %1 x %2 pixels; choose a smaller --scale")
+        printReason(QStringLiteral("the picture would be %1 x %2 pixels, more than the %3 drawn: choose a "
+                                   "smaller --scale or fewer checked items")
                         .arg(size.width())
-                        .arg(size.height()));
+                        .arg(size.height())
+                        .arg(kMaxPixels));
         return kExitUsage;
     }
     const QImage image = picture.draw();

@@ -23,10 +23,14 @@ public:
     bool openFailed() const { return openFailed_; }
     // The card's last handshake reply since the last open.
     const std::optional<ParameterReply>& handshake() const { return handshake_; }
+    // Parameters the card sent since the last open (search or parameter reply) that describe a
+    // screen no card can have; the commands take them for no answer.
+    const std::optional<ParameterReply>& impossibleScreen() const { return impossibleScreen_; }
 
 private:
     CardLink& link_;
     CardReplyTarget* target_ = nullptr;
     bool openFailed_ = false;
     std::optional<ParameterReply> handshake_;
+    std::optional<ParameterReply> impossibleScreen_;
 };

@@ -176,6 +176,7 @@ TEST_F(CliCardTest, CardFailuresSayWhatHappenedAndWhatToDo) {
          kMsgNoReply,
          "fell silent"},
         {"another address", {{"ADDR", "7"}}, {QStringLiteral("initial")}, kMsgLinkFailed, "hostAddr"},
+        {"a screen no sign has", {{"HEIGHT", "13"}}, {QStringLiteral("get-para")}, kMsgNoReply, "13 rows"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

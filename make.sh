@@ -65,7 +65,7 @@ case "${1:-build}" in
     cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVIK_TESTS=ON \
       -DDRAVIK_SANITIZE=thread -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
     # Only the folders whose tests run the link threads.
-    targets=(dravik_simcard_preload)
+    targets=(dravik_simcard_preload dravikctl)
     for d in link commands cli simcard; do
       [ -d "tests/$d" ] && targets+=("test_$d")
     done

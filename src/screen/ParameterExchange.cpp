@@ -25,6 +25,8 @@ void ParameterExchange::sendPara() {
 }
 
 void ParameterExchange::start(std::uint8_t command, int startMessage) {
+    // The end of an earlier exchange must not clear this one's message.
+    timers_.stop(CommandTimer::Status);
     host_.showPanelStatus(texts_.message(startMessage));
     host_.setPanelControlsEnabled(false);
     if (screen_.port < kUsbPort || link_.isOpen() || !link_.open(this)) {

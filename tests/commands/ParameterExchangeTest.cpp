@@ -112,3 +112,17 @@ TEST_F(ParameterExchangeTest, ALinkStillClosingIsBusy) {
     runFor(10);
     EXPECT_EQ(lastStatus(), message(3));
 }
+
+TEST_F(ParameterExchangeTest, AnEarlierEndDoesNotClearTheMessageOfARunningExchange) {
+    auto config = cardWith(16, 64);
+    config.faults.push_back({SimulatedFault::Action::Drop, kGetPara, -1, 0, 0});
+    setCard(config);
+    exchange.sendPara(); // ends at once and would clear the pane 2 s later
+    runFor(1000);
+    exchange.getPara();
+    runFor(1100);
+    ASSERT_TRUE(exchange.isRunning());
+    EXPECT_EQ(panel.statuses.back(), message(14));
+    runFor(400);
+    EXPECT_EQ(panel.statuses.back(), message(6));
+}

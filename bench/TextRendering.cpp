@@ -1,6 +1,7 @@
 // A 2,000-character text item that changes face, size, weight and slant every few characters,
-// measured, drawn and read page by page as the page writer does, on a 16 × 384 screen. "Cold"
-// starts each run with an empty font cache; "Warm" keeps the cache as the encoder does.
+// measured, drawn and read page by page as the page writer does, on a 16 × 384 screen. The Latin
+// faces lack its Chinese characters, which come from a fallback face. "Cold" starts each run with
+// an empty font cache; "Warm" keeps the cache as the encoder does.
 #include "encode/FontCache.h"
 #include "encode/TextRenderer.h"
 

@@ -1,6 +1,7 @@
 #include "encode/Font.h"
 
 #include "encode/FontFace.h"
+#include "encode/FontFallback.h"
 #include "encode/TextShaper.h"
 
 int Font::ascent() const {
@@ -12,10 +13,12 @@ int Font::cellHeight() const {
 }
 
 ShapedText Font::shape(QStringView text) const {
-    return face_ != nullptr ? TextShaper::shape(*face_, text) : ShapedText{};
+    return face_ != nullptr ? TextShaper::shape(*face_, text, fallback_) : ShapedText{};
 }
 
 const ShapedText& Font::character(char32_t c) const {
     static const ShapedText kNothing;
-    return face_ != nullptr ? face_->character(c) : kNothing;
+    if (face_ == nullptr)
+        return kNothing;
+    return fallback_ != nullptr ? fallback_->faceFor(c).character(c) : face_->character(c);
 }

@@ -1,6 +1,8 @@
 #include "encode/FontCache.h"
 
 #include "encode/FontFace.h"
+#include "encode/FontFallback.h"
+#include "encode/FontRanking.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -11,7 +13,9 @@ FontCache::FontCache() {
 }
 
 FontCache::~FontCache() {
+    last_ = nullptr;
     formats_.clear();
+    rankings_.clear();
     faces_.clear(); // before the files and the library they come from
     for (const auto& [key, face] : files_) {
         if (face != nullptr)
@@ -26,14 +30,22 @@ Font FontCache::makeFont(const CharFormat& format) {
     if (em <= 0)
         return Font(nullptr, format.underline);
     FormatKey key(format.faceName, em, format.bold, format.italic);
-    if (lastFace_ == nullptr || key != lastFormat_) {
+    if (last_ == nullptr || key != lastFormat_) {
         auto it = formats_.find(key);
         if (it == formats_.end())
-            it = formats_.emplace(key, findFace(format.faceName, em, format.bold, format.italic)).first;
+            it = formats_.emplace(key, findFonts(format.faceName, em, format.bold, format.italic)).first;
         lastFormat_ = std::move(key);
-        lastFace_ = it->second;
+        last_ = &it->second;
     }
-    return Font(lastFace_, format.underline);
+    return Font(last_->face, format.underline, last_->fallback.get());
+}
+
+FontCache::FormatFonts FontCache::findFonts(const QString& faceName, int em, bool bold, bool italic) {
+    FormatFonts out;
+    out.face = findFace(faceName, em, bold, italic);
+    if (out.face != nullptr)
+        out.fallback = std::make_unique<FontFallback>(*this, *out.face, faceName, bold, italic);
+    return out;
 }
 
 FontFace* FontCache::findFace(const QString& faceName, int em, bool bold, bool italic) {
@@ -57,6 +69,15 @@ std::optional<FontMatch> FontCache::match(const QString& family, bool sansSerif,
                                                : FontMatcher::matchFamily(family, bold, italic, em);
     matches_.insert_or_assign(std::move(key), found);
     return found;
+}
+
+std::shared_ptr<FontRanking> FontCache::ranking(const QString& family, int em) {
+    auto it = rankings_.find(family);
+    if (it != rankings_.end() && (it->second->isScalable() || it->second->em() == em))
+        return it->second;
+    auto made = std::make_shared<FontRanking>(family, em);
+    rankings_.insert_or_assign(family, made);
+    return made;
 }
 
 FontFace* FontCache::openFace(const QByteArray& file, int index, int em, bool emboldened, bool slanted) {

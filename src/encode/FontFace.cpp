@@ -88,6 +88,11 @@ hb_font_t* FontFace::hbFont() {
     return hbFont_;
 }
 
+bool FontFace::hasGlyph(char32_t c) const {
+    hb_codepoint_t index = 0;
+    return hbFont_ != nullptr && hb_font_get_nominal_glyph(hbFont_, c, &index) && index != 0;
+}
+
 QString FontFace::familyName() const {
     return face_ != nullptr && face_->family_name != nullptr ? QString::fromUtf8(face_->family_name)
                                                              : QString();
@@ -145,22 +150,4 @@ const ShapedText& FontFace::character(char32_t c) {
         it = characters_.emplace(c, TextShaper::shape(*this, QString::fromUcs4(code, 1))).first;
     }
     return it->second;
-}
-
-void FontFace::measureInk(ShapedText& text) {
-    bool any = false;
-    int left = 0;
-    int right = 0;
-    for (const PlacedGlyph& placed : text.glyphs) {
-        const GlyphBitmap& bitmap = glyph(placed.index);
-        if (bitmap.width == 0)
-            continue;
-        const int from = placed.x + bitmap.left;
-        const int to = from + bitmap.width;
-        left = any ? std::min(left, from) : from;
-        right = any ? std::max(right, to) : to;
-        any = true;
-    }
-    text.inkLeft = left;
-    text.inkRight = right;
 }

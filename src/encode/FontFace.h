@@ -35,13 +35,13 @@ public:
     int emboldening() const { return emboldening_; } // extra columns per glyph, 0 for a real face
     // The HarfBuzz font, with this face's size made the active one of the shared FreeType face.
     hb_font_t* hbFont();
+    // Whether the character map has `c` (a symbol font's private-use codes count).
+    bool hasGlyph(char32_t c) const;
 
     // The glyph in one bit per pixel (never anti-aliased); an empty bitmap when it cannot be drawn.
     const GlyphBitmap& glyph(std::uint32_t index);
-    // One character shaped on its own. The reference stays valid as long as the face.
+    // One character shaped on its own in this face. The reference stays valid as long as the face.
     const ShapedText& character(char32_t c);
-    // Sets the ink extent of `text` from its glyphs' bitmaps.
-    void measureInk(ShapedText& text);
 
 private:
     GlyphBitmap rasterise(std::uint32_t index);

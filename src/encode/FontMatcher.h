@@ -5,6 +5,8 @@
 
 #include <optional>
 
+typedef struct _FcPattern FcPattern;
+
 // A face chosen by fontconfig, and what must be synthesised because the family lacks it.
 struct FontMatch {
     QByteArray file;
@@ -22,4 +24,12 @@ public:
     static std::optional<FontMatch> matchFamily(const QString& family, bool bold, bool italic, int em);
     // The face fontconfig chooses for the sans-serif family.
     static std::optional<FontMatch> matchSansSerif(bool bold, bool italic, int em);
+
+    // A pattern asking for `family` (none when empty) then sans-serif at the regular weight and
+    // roman slant and the pixel size, with the configuration's substitutions done. The caller
+    // destroys it.
+    static FcPattern* request(const QByteArray& family, int em);
+    // The face `pattern` names, drawn at the weight and slant asked for: what the face lacks is
+    // synthesised, unless the configuration has already marked it.
+    static std::optional<FontMatch> describe(const FcPattern* pattern, bool bold, bool italic);
 };

@@ -3,14 +3,17 @@
 #include <cstdint>
 #include <vector>
 
+class FontFace;
+
 // One glyph of a shaped string, relative to the string's left edge and baseline.
 struct PlacedGlyph {
-    std::uint32_t index = 0; // glyph index in its face
-    int x = 0;               // pen position in columns right of the left edge
-    int y = 0;               // rows above the baseline
+    std::uint32_t index = 0;  // glyph index in `face`
+    int x = 0;                // pen position in columns right of the left edge
+    int y = 0;                // rows above the baseline
+    FontFace* face = nullptr; // the format's own face, or the one drawing a character it lacks
 };
 
-// A string shaped in one face: its advance width and its glyphs in visual order.
+// A shaped string: its advance width and its glyphs in visual order.
 struct ShapedText {
     int advance = 0; // columns; the width of the string's cell
     std::vector<PlacedGlyph> glyphs;

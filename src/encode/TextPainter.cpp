@@ -38,10 +38,11 @@ void TextPainter::draw(const PixelWindow& target, const Font& font, const Shaped
     FontFace* face = font.face();
     if (face == nullptr)
         return;
+    // The cell and the baseline are the format's own face's, whichever face drew a glyph.
     fill(target, x, y, text.advance, face->cellHeight(), qRgb(0, 0, 0));
     const int baseline = y + face->ascent();
     for (const PlacedGlyph& placed : text.glyphs) {
-        const GlyphBitmap& glyph = face->glyph(placed.index);
+        const GlyphBitmap& glyph = (placed.face != nullptr ? placed.face : face)->glyph(placed.index);
         if (glyph.width > 0)
             blit(target, glyph, x + placed.x + glyph.left, baseline - placed.y - glyph.top, color);
     }

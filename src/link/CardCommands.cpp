@@ -11,7 +11,6 @@
 #include <algorithm>
 
 namespace {
-constexpr std::uint8_t kUsbPort = 21;
 constexpr int kMsgNothingToSend = 0;
 constexpr int kMsgCheckTime = 1;
 constexpr int kMsgSend = 2;
@@ -24,7 +23,7 @@ CardCommands::CardCommands(CardCommandHost& host, CardLink& link, TimerService& 
                            const ScreenPara& screen, const UiText& texts, const ProgramList& program,
                            ProgramEncoder& encoder)
     : host_(host), link_(link), timers_(timers), screen_(screen), texts_(texts), program_(program),
-      encoder_(encoder) {}
+      encoder_(encoder), channel_(link, timers, state_) {}
 
 void CardCommands::putInPane(int message) {
     host_.showStatus(texts_.message(message), false);
@@ -69,7 +68,7 @@ void CardCommands::start(std::uint8_t command, int startMessage) {
     putInPane(startMessage);
     host_.setToolbarEnabled(false);
     // A refused start leaves a running command, its link and its timers as they are.
-    if (screen_.port < kUsbPort || link_.isOpen() || !link_.open(this)) {
+    if (!channel_.open(this, screen_)) {
         end(CommandStatus::LinkFailed);
         return;
     }
@@ -77,7 +76,7 @@ void CardCommands::start(std::uint8_t command, int startMessage) {
     state_.running = true;
     if (screen_.hostAddr != CardFrame::kBroadcastAddress) {
         phase_ = Phase::AwaitHandshake;
-        sendFrame(CardFrame::handshake(screen_.hostAddr), CommandTimer::Handshake, kHandshakeTimeoutMs);
+        channel_.send(CardFrame::handshake(screen_.hostAddr), CommandTimer::Handshake, kHandshakeTimeoutMs);
         return;
     }
     startBroadcast();
@@ -134,16 +133,10 @@ bool CardCommands::encode(std::uint8_t rgb, std::uint8_t height, std::uint16_t w
     return true;
 }
 
-void CardCommands::sendFrame(const CardFrame& frame, CommandTimer timer, int ms) {
-    state_.report = frame.report();
-    link_.write(state_.report);
-    timers_.start(timer, ms);
-}
-
 void CardCommands::sendBlock() {
-    sendFrame(CardFrame::block(screen_.hostAddr, encoder_.stream(), state_.blockIndex,
-                               static_cast<std::uint16_t>(state_.blockCount)),
-              CommandTimer::Reply, kReplyTimeoutMs);
+    channel_.send(CardFrame::block(screen_.hostAddr, encoder_.stream(), state_.blockIndex,
+                                   static_cast<std::uint16_t>(state_.blockCount)),
+                  CommandTimer::Reply, kReplyTimeoutMs);
 }
 
 void CardCommands::cardReply(const CardReply& reply) {
@@ -159,13 +152,14 @@ void CardCommands::cardReply(const CardReply& reply) {
         const std::uint8_t addr = screen_.hostAddr;
         switch (state_.command) {
         case kCheckTime:
-            sendFrame(CardFrame::time(addr, CardTime::now()), CommandTimer::Reply, kReplyTimeoutMs);
+            channel_.send(CardFrame::time(addr, CardTime::now()), CommandTimer::Reply, kReplyTimeoutMs);
             return;
         case kInitial:
-            sendFrame(CardFrame::initial(addr), CommandTimer::Reply, kReplyTimeoutMs);
+            channel_.send(CardFrame::initial(addr), CommandTimer::Reply, kReplyTimeoutMs);
             return;
         case kSearchScreen:
-            sendFrame(CardFrame::bare(addr, CardCommand::SearchScreen), CommandTimer::Reply, kReplyTimeoutMs);
+            channel_.send(CardFrame::bare(addr, CardCommand::SearchScreen), CommandTimer::Reply,
+                          kReplyTimeoutMs);
             return;
         default: {
             const auto& b = reply.bytes;
@@ -218,13 +212,8 @@ void CardCommands::timerFired(CommandTimer timer) {
     case CommandTimer::Reply:
         if (phase_ != Phase::AwaitReply)
             return;
-        if (state_.resendsLeft > 0) {
-            link_.write(state_.report);
-            --state_.resendsLeft;
-            timers_.start(CommandTimer::Reply, kReplyTimeoutMs);
-        } else {
+        if (!channel_.resend())
             closeAndEnd(CommandStatus::NoReply);
-        }
         return;
     case CommandTimer::Pacing:
         if (phase_ == Phase::Pacing)
@@ -263,10 +252,7 @@ void CardCommands::sendPacedBlock() {
 }
 
 void CardCommands::closeAndEnd(CommandStatus status) {
-    timers_.stop(CommandTimer::Handshake);
-    timers_.stop(CommandTimer::Reply);
-    timers_.stop(CommandTimer::Pacing);
-    link_.requestClose();
+    channel_.close({CommandTimer::Handshake, CommandTimer::Reply, CommandTimer::Pacing});
     state_.running = false;
     phase_ = Phase::Idle;
     end(status);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/CardReplyTarget.h"
+#include "link/CommandChannel.h"
 #include "link/CommandState.h"
 #include "link/TimerService.h"
 
@@ -52,7 +53,6 @@ private:
     void beginTransfer();
     void sendBlock();
     void sendPacedBlock();
-    void sendFrame(const CardFrame& frame, CommandTimer timer, int ms);
     void closeAndEnd(CommandStatus status);
     void end(CommandStatus status);
     void putInPane(int message);
@@ -65,5 +65,6 @@ private:
     const ProgramList& program_;
     ProgramEncoder& encoder_;
     CommandState state_;
+    CommandChannel channel_;
     Phase phase_ = Phase::Idle;
 };

@@ -7,14 +7,14 @@
 #include "screen/ScreenPara.h"
 
 namespace {
-constexpr std::uint8_t kUsbPort = 21;
 constexpr int kMsgGetPara = 14;
 constexpr int kMsgSendPara = 15;
 } // namespace
 
 ParameterExchange::ParameterExchange(ParameterExchangeHost& host, CardLink& link, TimerService& timers,
                                      const ScreenPara& screen, const UiText& texts)
-    : host_(host), link_(link), timers_(timers), screen_(screen), texts_(texts) {}
+    : host_(host), link_(link), timers_(timers), screen_(screen), texts_(texts),
+      channel_(link, timers, state_) {}
 
 void ParameterExchange::getPara() {
     start(kGetPara, kMsgGetPara);
@@ -29,7 +29,7 @@ void ParameterExchange::start(std::uint8_t command, int startMessage) {
     timers_.stop(CommandTimer::Status);
     host_.showPanelStatus(texts_.message(startMessage));
     host_.setPanelControlsEnabled(false);
-    if (screen_.port < kUsbPort || link_.isOpen() || !link_.open(this)) {
+    if (!channel_.open(this, screen_)) {
         end(CommandStatus::LinkFailed);
         return;
     }
@@ -37,7 +37,7 @@ void ParameterExchange::start(std::uint8_t command, int startMessage) {
     state_.running = true;
     if (screen_.hostAddr != CardFrame::kBroadcastAddress) {
         phase_ = Phase::AwaitHandshake;
-        sendFrame(CardFrame::handshake(screen_.hostAddr), CommandTimer::Handshake, kHandshakeTimeoutMs);
+        channel_.send(CardFrame::handshake(screen_.hostAddr), CommandTimer::Handshake, kHandshakeTimeoutMs);
         return;
     }
     // Address 255 is never answered: parameters can be sent to it but not read from it.
@@ -54,12 +54,6 @@ CardFrame ParameterExchange::paraFrame(std::uint8_t address) const {
     return CardFrame::parameters(address, CardCommand::SendPara, host_.paraBlockFromLists());
 }
 
-void ParameterExchange::sendFrame(const CardFrame& frame, CommandTimer timer, int ms) {
-    state_.report = frame.report();
-    link_.write(state_.report);
-    timers_.start(timer, ms);
-}
-
 void ParameterExchange::cardReply(const CardReply& reply) {
     if (!state_.running)
         return;
@@ -71,10 +65,10 @@ void ParameterExchange::cardReply(const CardReply& reply) {
         state_.resendsLeft = 2;
         phase_ = Phase::AwaitReply;
         if (state_.command == kGetPara)
-            sendFrame(CardFrame::bare(screen_.hostAddr, CardCommand::GetPara), CommandTimer::Reply,
-                      kReplyTimeoutMs);
+            channel_.send(CardFrame::bare(screen_.hostAddr, CardCommand::GetPara), CommandTimer::Reply,
+                          kReplyTimeoutMs);
         else
-            sendFrame(paraFrame(screen_.hostAddr), CommandTimer::Reply, kReplyTimeoutMs);
+            channel_.send(paraFrame(screen_.hostAddr), CommandTimer::Reply, kReplyTimeoutMs);
         return;
     }
     if (phase_ != Phase::AwaitReply)
@@ -103,20 +97,13 @@ void ParameterExchange::timerFired(CommandTimer timer) {
     if (timer == CommandTimer::Handshake && phase_ == Phase::AwaitHandshake) {
         closeAndEnd(CommandStatus::LinkFailed);
     } else if (timer == CommandTimer::Reply && phase_ == Phase::AwaitReply) {
-        if (state_.resendsLeft > 0) {
-            link_.write(state_.report);
-            --state_.resendsLeft;
-            timers_.start(CommandTimer::Reply, kReplyTimeoutMs);
-        } else {
+        if (!channel_.resend())
             closeAndEnd(CommandStatus::NoReply);
-        }
     }
 }
 
 void ParameterExchange::closeAndEnd(CommandStatus status) {
-    timers_.stop(CommandTimer::Handshake);
-    timers_.stop(CommandTimer::Reply);
-    link_.requestClose();
+    channel_.close({CommandTimer::Handshake, CommandTimer::Reply});
     state_.running = false;
     phase_ = Phase::Idle;
     end(status);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/CardReplyTarget.h"
+#include "link/CommandChannel.h"
 #include "link/CommandState.h"
 #include "link/TimerService.h"
 
@@ -34,7 +35,6 @@ private:
     enum class Phase { Idle, AwaitHandshake, AwaitReply };
 
     void start(std::uint8_t command, int startMessage);
-    void sendFrame(const CardFrame& frame, CommandTimer timer, int ms);
     CardFrame paraFrame(std::uint8_t address) const;
     void closeAndEnd(CommandStatus status);
     void end(CommandStatus status);
@@ -45,5 +45,6 @@ private:
     const ScreenPara& screen_;
     const UiText& texts_;
     CommandState state_;
+    CommandChannel channel_;
     Phase phase_ = Phase::Idle;
 };

@@ -31,9 +31,13 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# A compiler cache, where one is installed, makes rebuilds of other trees cheap.
+LAUNCHER=()
+command -v ccache >/dev/null 2>&1 && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
 configure_and_build() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja "${LAUNCHER[@]}" "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
 }
 
@@ -62,7 +66,7 @@ case "${1:-build}" in
     ;;
   tsan)
     ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVIK_TESTS=ON \
+    cmake -S . -B build-tsan -G Ninja "${LAUNCHER[@]}" -DCMAKE_BUILD_TYPE=Debug -DDRAVIK_TESTS=ON \
       -DDRAVIK_SANITIZE=thread -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
     # Only the folders whose tests run the link threads.
     targets=(dravik_simcard_preload dravikctl)

@@ -1,5 +1,5 @@
-#include "encode/RichTextReader.h"
-#include "encode/RichTextWriter.h"
+#include "richtext/RichTextReader.h"
+#include "richtext/RichTextWriter.h"
 
 #include <cstddef>
 #include <cstdint>

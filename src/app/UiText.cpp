@@ -1,6 +1,6 @@
 #include "app/UiText.h"
 
-#include "app/IniFile.h"
+#include "base/IniFile.h"
 
 #include <QDir>
 #include <QHash>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/StatusMessage.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +48,7 @@ public:
     QString lookup(const QString& key) const;
     // Status message n (0..24), with its leading tab; empty outside the range.
     QString message(int n) const;
+    QString message(StatusMessage m) const { return message(static_cast<int>(m)); }
     // Entries of the property panel's lists, by position.
     QStringList effectNames() const;
     QStringList borderNames() const;

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kMsgSend = 2;
-
 QString withoutTabs(QString text) {
     while (text.startsWith(u'\t'))
         text.remove(0, 1);
@@ -38,7 +36,8 @@ int CardCommandLine::run(const CliArguments& args, CliHome& home) {
     }
 
     CliCardSession session(settings, home.texts(), program);
-    ProgressPrinter progress(stderr, ProgressPrinter::isTerminal(stderr), home.message(kMsgSend));
+    ProgressPrinter progress(stderr, ProgressPrinter::isTerminal(stderr),
+                             home.message(StatusMessage::Sending));
     CliCardSession::Outcome outcome;
     switch (args.command) {
     case CliCommand::Send:

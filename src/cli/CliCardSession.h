@@ -2,14 +2,14 @@
 
 #include "cli/TimerRelay.h"
 #include "cli/WatchedLink.h"
+#include "commands/CardCommandHost.h"
+#include "commands/CardCommands.h"
+#include "commands/ParameterExchange.h"
+#include "commands/ParameterExchangeHost.h"
+#include "commands/QtTimerService.h"
 #include "encode/ProgramEncoder.h"
-#include "link/CardCommandHost.h"
-#include "link/CardCommands.h"
 #include "link/HidLink.h"
 #include "link/ParameterReply.h"
-#include "link/QtTimerService.h"
-#include "screen/ParameterExchange.h"
-#include "screen/ParameterExchangeHost.h"
 
 #include <QEventLoop>
 #include <QString>

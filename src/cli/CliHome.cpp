@@ -22,8 +22,8 @@ bool CliHome::load(const QString& folder, QString* error) {
     return true;
 }
 
-QString CliHome::message(int n) const {
-    QString text = texts_ ? texts_->message(n) : QString();
+QString CliHome::message(StatusMessage m) const {
+    QString text = texts_ ? texts_->message(m) : QString();
     while (text.startsWith(u'\t'))
         text.remove(0, 1);
     return text;

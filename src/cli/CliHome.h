@@ -19,7 +19,7 @@ public:
     const UiText& texts() const { return *texts_; }
 
     // Status message n as one line: the configured language's text without its leading tab.
-    QString message(int n) const;
+    QString message(StatusMessage m) const;
 
 private:
     AppSettings settings_;

@@ -1,7 +1,7 @@
 #include "cli/LabelPainter.h"
 
-#include "encode/RichText.h"
-#include "encode/TextAttributes.h"
+#include "richtext/RichText.h"
+#include "text/TextAttributes.h"
 
 namespace {
 constexpr int kEmTwips = 12 * 15; // 12-pixel em

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encode/FontCache.h"
-#include "encode/TextRenderer.h"
+#include "text/FontCache.h"
+#include "text/TextRenderer.h"
 
 #include <QImage>
 #include <QString>

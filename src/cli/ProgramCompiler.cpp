@@ -8,10 +8,6 @@
 #include "encode/ProgramEncoder.h"
 #include "program/ProgramList.h"
 
-namespace {
-constexpr int kMsgTooLarge = 22;
-} // namespace
-
 int ProgramCompiler::compile(const CliArguments& args, CliHome& home, ProgramEncoder& encoder,
                              SendGeometry* geometry) {
     ProgramList program;
@@ -42,7 +38,7 @@ int ProgramCompiler::compile(const CliArguments& args, CliHome& home, ProgramEnc
     *geometry = g;
     const EncodeResult result = encoder.encodeProgram(program, g);
     if (result.status == EncodeStatus::TooLarge) {
-        printLine(stderr, home.message(kMsgTooLarge));
+        printLine(stderr, home.message(StatusMessage::ProgramTooLarge));
         printReason(QStringLiteral("the program needs %1 bytes or more; the card holds %2")
                         .arg(result.size)
                         .arg(ProgramEncoder::kMaxStreamSize));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/TimerService.h"
+#include "commands/TimerService.h"
 
 // Hands timers on to a client chosen after the timer service is built, since a command machine
 // needs its timer service before it exists.

@@ -15,7 +15,7 @@ public:
 
     bool open(CardReplyTarget* target) override;
     bool isOpen() const override { return link_.isOpen(); }
-    void write(const CardFrame::Report& report) override { link_.write(report); }
+    std::uint64_t write(const CardFrame::Report& report) override { return link_.write(report); }
     void requestClose() override { link_.requestClose(); }
     void cardReply(const CardReply& reply) override;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encode/SourceBitmap.h"
+#include "base/SourceBitmap.h"
 
 #include <QImage>
 #include <QImageReader>

@@ -1,6 +1,6 @@
 #include "encode/PageWriter.h"
 
-#include "encode/SourceBitmap.h"
+#include "base/SourceBitmap.h"
 
 #include <algorithm>
 #include <cstring>

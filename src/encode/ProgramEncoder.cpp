@@ -1,11 +1,11 @@
 #include "encode/ProgramEncoder.h"
 
+#include "base/SourceBitmap.h"
 #include "encode/AnimationBitmap.h"
 #include "encode/ImageBitmap.h"
 #include "encode/PictureLoader.h"
 #include "encode/RecordHeader.h"
 #include "encode/RichTextItemRenderer.h"
-#include "encode/SourceBitmap.h"
 #include "encode/TextItemRenderer.h"
 #include "program/DataFileName.h"
 #include "program/ProgramItem.h"

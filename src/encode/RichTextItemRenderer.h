@@ -1,9 +1,9 @@
 #pragma once
 
-#include "encode/FontCache.h"
-#include "encode/RichTextReader.h"
 #include "encode/TextItemRenderer.h"
-#include "encode/TextRenderer.h"
+#include "richtext/RichTextReader.h"
+#include "text/FontCache.h"
+#include "text/TextRenderer.h"
 
 // The text engine of the card: reads a text item's rich-text file and lays it out and draws it
 // with monochrome fonts, exactly as the preview does.

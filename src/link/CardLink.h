@@ -12,8 +12,9 @@ public:
     virtual bool open(CardReplyTarget* target) = 0;
     // Busy from a successful open until the card has really been closed.
     virtual bool isOpen() const = 0;
-    // Hands a copy of the report to the writer and returns at once.
-    virtual void write(const CardFrame::Report& report) = 0;
+    // Hands a copy of the report to the writer and returns at once with the report's sequence
+    // number: 1 for the link's first report, counting on across opens.
+    virtual std::uint64_t write(const CardFrame::Report& report) = 0;
     // Closes the card once every report handed over before is written.
     virtual void requestClose() = 0;
 };

@@ -10,6 +10,9 @@
 struct CardReply {
     CardFrame::Bytes bytes{};
     int count = 0;
+    // How many reports the link had begun to write when this reply was read. A reply cannot
+    // answer a report with a higher sequence number (CardLink::write), as it came before it.
+    std::uint64_t writesStarted = 0;
 
     static CardReply fromBytes(std::span<const std::uint8_t> read);
     std::uint8_t code() const { return bytes[CardFrame::kCommandOffset]; }

@@ -67,13 +67,15 @@ bool HidLink::isOpen() const {
     return handle_.load() != nullptr;
 }
 
-void HidLink::write(const CardFrame::Report& report) {
+std::uint64_t HidLink::write(const CardFrame::Report& report) {
+    std::uint64_t sequence = 0;
     {
         std::lock_guard lock(writeMutex_);
         writeQueue_.push_back(report);
-        ++queued_;
+        sequence = ++queued_;
     }
     writeWake_.notify_one();
+    return sequence;
 }
 
 void HidLink::requestClose() {
@@ -106,6 +108,7 @@ void HidLink::writerLoop() {
         {
             // A failed write is not reported: the command notices the missing reply.
             std::lock_guard device(deviceMutex_);
+            writesStarted_.fetch_add(1);
             if (hid_device* h = handle_.load())
                 hid_write(h, report.data(), report.size());
         }
@@ -129,9 +132,11 @@ void HidLink::readerLoop() {
             device = handle_.load();
         }
         const int count = hid_read_timeout(device, buffer.data(), buffer.size(), kReadTimeoutMs);
-        if (count > 0)
-            post(replyTarget_.load(),
-                 CardReply::fromBytes(std::span(buffer).first(static_cast<std::size_t>(count))));
+        if (count > 0) {
+            CardReply reply = CardReply::fromBytes(std::span(buffer).first(static_cast<std::size_t>(count)));
+            reply.writesStarted = writesStarted_.load();
+            post(replyTarget_.load(), reply);
+        }
         if (closeRequested_.load()) {
             closeDevice(device);
             restOrStop(kRestAfterCloseMs);

@@ -37,8 +37,8 @@ public:
     bool open(CardReplyTarget* target) override;
     // True from a successful open until the reader has really closed the card.
     bool isOpen() const override;
-    // Queues a copy of the report for the writer and returns at once.
-    void write(const CardFrame::Report& report) override;
+    // Queues a copy of the report for the writer and returns at once with its sequence number.
+    std::uint64_t write(const CardFrame::Report& report) override;
     // Asks the reader to close the card once every report queued before this call is written.
     void requestClose() override;
     // Drops replies not yet delivered to `target`; call before a target goes away.
@@ -61,6 +61,7 @@ private:
     std::atomic<bool> closeRequested_{false};
     std::atomic<CardReplyTarget*> replyTarget_{nullptr};
     std::atomic<bool> stopping_{false};
+    std::atomic<std::uint64_t> writesStarted_{0}; // the writer counts a report before writing it
 
     // Writer queue; `queued_` and `written_` count reports so a close can wait for the ones before it.
     std::mutex writeMutex_;

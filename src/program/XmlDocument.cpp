@@ -1,6 +1,6 @@
 #include "program/XmlDocument.h"
 
-#include "app/SafeFileWriter.h"
+#include "base/SafeFileWriter.h"
 
 #include "program/XmlEntities.h"
 #include "program/XmlTag.h"

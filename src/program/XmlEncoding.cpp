@@ -1,6 +1,6 @@
 #include "program/XmlEncoding.h"
 
-#include "app/AnsiCodePage.h"
+#include "base/AnsiCodePage.h"
 #include "program/XmlTag.h"
 
 #include <QtEndian>

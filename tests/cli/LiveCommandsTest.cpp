@@ -6,15 +6,15 @@
 #include "SimulatedCardConfig.h"
 
 #include "app/UiText.h"
+#include "commands/CardCommandHost.h"
+#include "commands/CardCommands.h"
+#include "commands/ParameterExchange.h"
+#include "commands/ParameterExchangeHost.h"
+#include "commands/QtTimerService.h"
 #include "encode/ProgramEncoder.h"
-#include "link/CardCommandHost.h"
-#include "link/CardCommands.h"
 #include "link/HidLink.h"
 #include "link/ParameterReply.h"
-#include "link/QtTimerService.h"
 #include "program/ProgramList.h"
-#include "screen/ParameterExchange.h"
-#include "screen/ParameterExchangeHost.h"
 #include "screen/ScreenPara.h"
 
 #include <gtest/gtest.h>

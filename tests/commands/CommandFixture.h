@@ -5,13 +5,13 @@
 #include "SimulatedCardLink.h"
 
 #include "app/UiText.h"
+#include "commands/CardCommandHost.h"
+#include "commands/CardCommands.h"
+#include "commands/ParameterExchange.h"
+#include "commands/ParameterExchangeHost.h"
 #include "encode/ProgramEncoder.h"
-#include "link/CardCommandHost.h"
-#include "link/CardCommands.h"
 #include "link/ParameterReply.h"
 #include "program/ProgramList.h"
-#include "screen/ParameterExchange.h"
-#include "screen/ParameterExchangeHost.h"
 #include "screen/ScreenPara.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "encode/RichTextDocument.h"
+#include "richtext/RichTextDocument.h"
 #include "RichTextSamples.h"
 
 #include <QTextBlock>

@@ -1,5 +1,5 @@
 #include "RichTextTestSupport.h"
-#include "encode/RichTextReader.h"
+#include "richtext/RichTextReader.h"
 
 namespace {
 

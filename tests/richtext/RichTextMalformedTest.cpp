@@ -1,6 +1,6 @@
 #include "RichTextTestSupport.h"
-#include "encode/RichTextBuilder.h"
-#include "encode/RichTextReader.h"
+#include "richtext/RichTextBuilder.h"
+#include "richtext/RichTextReader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "encode/RichTextReader.h"
+#include "richtext/RichTextReader.h"
 #include "RichTextTestSupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encode/RichText.h"
+#include "richtext/RichText.h"
 
 #include <QFile>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "encode/RichTextWriter.h"
+#include "richtext/RichTextWriter.h"
 #include "RichTextSamples.h"
-#include "encode/RichTextReader.h"
+#include "richtext/RichTextReader.h"
 
 #include <QTemporaryDir>
 

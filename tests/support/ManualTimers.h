@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/TimerService.h"
+#include "commands/TimerService.h"
 
 #include <map>
 #include <vector>

@@ -24,15 +24,17 @@ bool SimulatedCardLink::open(CardReplyTarget* target) {
     return true;
 }
 
-void SimulatedCardLink::write(const CardFrame::Report& report) {
+std::uint64_t SimulatedCardLink::write(const CardFrame::Report& report) {
+    const std::uint64_t sequence = ++writeCount_;
     Write w;
     std::copy(report.begin() + 1, report.end(), w.frame.begin());
     w.at = now_();
     writes_.push_back(w);
     if (!open_)
-        return;
+        return sequence;
     SimulatedCard::instance().write(report.data(), report.size());
     collectReplies();
+    return sequence;
 }
 
 void SimulatedCardLink::collectReplies() {
@@ -41,7 +43,9 @@ void SimulatedCardLink::collectReplies() {
         const int n = SimulatedCard::instance().read(buffer.data(), buffer.size(), 0);
         if (n <= 0)
             return;
-        pending_.push_back(CardReply::fromBytes(std::span(buffer).first(static_cast<std::size_t>(n))));
+        CardReply reply = CardReply::fromBytes(std::span(buffer).first(static_cast<std::size_t>(n)));
+        reply.writesStarted = writeCount_;
+        pending_.push_back(reply);
     }
 }
 

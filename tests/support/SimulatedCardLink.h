@@ -19,7 +19,7 @@ public:
 
     bool open(CardReplyTarget* target) override;
     bool isOpen() const override { return open_; }
-    void write(const CardFrame::Report& report) override;
+    std::uint64_t write(const CardFrame::Report& report) override;
     void requestClose() override;
 
     // Delivers the card's replies in order, including replies to frames written meanwhile.
@@ -48,6 +48,7 @@ private:
     bool open_ = false;
     bool closeRequested_ = false;
     bool holdClose_ = false;
+    std::uint64_t writeCount_ = 0;
     int opens_ = 0;
     int closes_ = 0;
 };

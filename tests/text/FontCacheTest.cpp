@@ -1,6 +1,6 @@
-#include "encode/FontCache.h"
-#include "encode/FontFace.h"
-#include "encode/FontMatcher.h"
+#include "text/FontCache.h"
+#include "text/FontFace.h"
+#include "text/FontMatcher.h"
 
 #include "TextSamples.h"
 

@@ -1,7 +1,7 @@
-#include "encode/PreviewRenderer.h"
-#include "encode/FontCache.h"
-#include "encode/FontFace.h"
-#include "encode/TextRenderer.h"
+#include "text/PreviewRenderer.h"
+#include "text/FontCache.h"
+#include "text/FontFace.h"
+#include "text/TextRenderer.h"
 
 #include "TextSamples.h"
 

@@ -1,4 +1,4 @@
-#include "encode/TextLayout.h"
+#include "text/TextLayout.h"
 
 #include <gtest/gtest.h>
 

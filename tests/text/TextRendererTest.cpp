@@ -1,6 +1,6 @@
-#include "encode/TextRenderer.h"
-#include "encode/FontCache.h"
-#include "encode/FontFace.h"
+#include "text/TextRenderer.h"
+#include "text/FontCache.h"
+#include "text/FontFace.h"
 
 #include "TextSamples.h"
 

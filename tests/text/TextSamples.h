@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encode/CharFormat.h"
-#include "encode/RichText.h"
+#include "richtext/CharFormat.h"
+#include "richtext/RichText.h"
 
 #include <QImage>
 #include <QString>

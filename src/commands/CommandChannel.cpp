@@ -1,0 +1,36 @@
+#include "commands/CommandChannel.h"
+
+#include "link/CardLink.h"
+#include "screen/ScreenPara.h"
+
+namespace {
+constexpr std::uint8_t kUsbPort = 21; // ports 0..20 are AUTO and the serial ports
+}
+
+CommandChannel::CommandChannel(CardLink& link, TimerService& timers, CommandState& state)
+    : link_(link), timers_(timers), state_(state) {}
+
+bool CommandChannel::open(CardReplyTarget* target, const ScreenPara& screen) {
+    return screen.port >= kUsbPort && !link_.isOpen() && link_.open(target);
+}
+
+void CommandChannel::send(const CardFrame& frame, CommandTimer timer, int ms) {
+    state_.report = frame.report();
+    link_.write(state_.report);
+    timers_.start(timer, ms);
+}
+
+bool CommandChannel::resend() {
+    if (state_.resendsLeft == 0)
+        return false;
+    link_.write(state_.report);
+    --state_.resendsLeft;
+    timers_.start(CommandTimer::Reply, kReplyTimeoutMs);
+    return true;
+}
+
+void CommandChannel::close(std::initializer_list<CommandTimer> timers) {
+    for (CommandTimer t : timers)
+        timers_.stop(t);
+    link_.requestClose();
+}

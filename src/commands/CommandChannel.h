@@ -1,0 +1,30 @@
+#pragma once
+
+#include "commands/CommandState.h"
+#include "commands/TimerService.h"
+#include "link/CardFrame.h"
+
+class CardLink;
+class CardReplyTarget;
+struct ScreenPara;
+
+// The link side that every card command shares: the start guards, a frame handed over with its
+// reply timer, the resends, and the close at the end.
+class CommandChannel {
+public:
+    CommandChannel(CardLink& link, TimerService& timers, CommandState& state);
+
+    // Opens the link for `target` when the port is USB and the link is free; false otherwise.
+    bool open(CardReplyTarget* target, const ScreenPara& screen);
+    // Keeps the frame as the command's report, hands it to the writer and starts `timer`.
+    void send(const CardFrame& frame, CommandTimer timer, int ms);
+    // Writes the report once more if a resend is left and restarts the reply timer.
+    bool resend();
+    // Stops the command's timers and asks the link to close.
+    void close(std::initializer_list<CommandTimer> timers);
+
+private:
+    CardLink& link_;
+    TimerService& timers_;
+    CommandState& state_;
+};

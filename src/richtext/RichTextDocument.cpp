@@ -1,0 +1,102 @@
+#include "richtext/RichTextDocument.h"
+
+#include <QColor>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace {
+
+constexpr char16_t kParagraphMark = u'\r';
+
+} // namespace
+
+QTextCharFormat RichTextDocument::toCharFormat(const CharFormat& format) {
+    QTextCharFormat out;
+    out.setFontFamilies(QStringList{format.faceName});
+    out.setFontPointSize(format.heightTwips / 20.0);
+    out.setFontWeight(format.bold ? QFont::Bold : QFont::Normal);
+    out.setFontItalic(format.italic);
+    out.setFontUnderline(format.underline);
+    out.setForeground(QColor(static_cast<int>(format.color & 0xFF),
+                             static_cast<int>(format.color >> 8 & 0xFF),
+                             static_cast<int>(format.color >> 16 & 0xFF)));
+    return out;
+}
+
+CharFormat RichTextDocument::fromCharFormat(const QTextCharFormat& format, const QFont& defaultFont) {
+    const QFont font = format.font().resolve(defaultFont);
+    CharFormat out;
+    const QStringList families = font.families();
+    out.faceName = families.isEmpty() ? font.family() : families.first();
+    if (font.pointSizeF() > 0)
+        out.heightTwips = static_cast<std::int32_t>(std::lround(font.pointSizeF() * 20));
+    else if (font.pixelSize() > 0)
+        out.heightTwips = font.pixelSize() * 15; // 96 pixels per inch
+    out.bold = font.weight() >= QFont::DemiBold;
+    out.italic = font.italic();
+    out.underline = font.underline();
+    out.color = 0;
+    if (format.foreground().style() != Qt::NoBrush) {
+        const QColor color = format.foreground().color().toRgb();
+        out.color = static_cast<std::uint32_t>(color.red()) | static_cast<std::uint32_t>(color.green()) << 8 |
+                    static_cast<std::uint32_t>(color.blue()) << 16;
+    }
+    return out;
+}
+
+void RichTextDocument::toDocument(const RichText& text, QTextDocument& document) {
+    document.clear();
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    const qsizetype count = qMin(text.text.size(), static_cast<qsizetype>(text.formats.size()));
+    qsizetype i = 0;
+    bool first = true;
+    while (i < count) {
+        const CharFormat& format = text.formats[static_cast<std::size_t>(i)];
+        if (text.text.at(i) == kParagraphMark) {
+            cursor.insertBlock(QTextBlockFormat(), toCharFormat(format));
+            ++i;
+            first = false;
+            continue;
+        }
+        // A run of characters of one format goes in at once.
+        qsizetype end = i + 1;
+        while (end < count && text.text.at(end) != kParagraphMark &&
+               text.formats[static_cast<std::size_t>(end)] == format)
+            ++end;
+        const QTextCharFormat qtFormat = toCharFormat(format);
+        if (first) {
+            // The empty first block takes the format the editor types with at its start.
+            cursor.setBlockCharFormat(qtFormat);
+            first = false;
+        }
+        cursor.insertText(text.text.sliced(i, end - i), qtFormat);
+        i = end;
+    }
+    cursor.endEditBlock();
+}
+
+RichText RichTextDocument::fromDocument(const QTextDocument& document) {
+    RichText out;
+    const QFont defaultFont = document.defaultFont();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin()) {
+            // The block's own character format is that of the mark ending the block before it.
+            out.text.append(QChar(kParagraphMark));
+            out.formats.push_back(fromCharFormat(block.charFormat(), defaultFont));
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QString units = fragment.text();
+            out.text.append(units);
+            out.formats.insert(out.formats.end(), static_cast<std::size_t>(units.size()),
+                               fromCharFormat(fragment.charFormat(), defaultFont));
+        }
+    }
+    return out;
+}

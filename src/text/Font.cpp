@@ -1,0 +1,24 @@
+#include "text/Font.h"
+
+#include "text/FontFace.h"
+#include "text/FontFallback.h"
+#include "text/TextShaper.h"
+
+int Font::ascent() const {
+    return face_ != nullptr ? face_->ascent() : 0;
+}
+
+int Font::cellHeight() const {
+    return face_ != nullptr ? face_->cellHeight() : 0;
+}
+
+ShapedText Font::shape(QStringView text) const {
+    return face_ != nullptr ? TextShaper::shape(*face_, text, fallback_) : ShapedText{};
+}
+
+const ShapedText& Font::character(char32_t c) const {
+    static const ShapedText kNothing;
+    if (face_ == nullptr)
+        return kNothing;
+    return fallback_ != nullptr ? fallback_->faceFor(c).character(c) : face_->character(c);
+}

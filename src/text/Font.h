@@ -1,0 +1,37 @@
+#pragma once
+
+#include "text/ShapedText.h"
+
+#include <QStringView>
+
+class FontFace;
+class FontFallback;
+
+// A font made from a character format: a face at a pixel size, the faces that draw the
+// characters it lacks, and the underline flag. Cheap to copy; the faces belong to the FontCache
+// that made the font. A null font (no usable size or face) has no width and draws nothing.
+class Font {
+public:
+    Font() = default;
+    Font(FontFace* face, bool underline, FontFallback* fallback = nullptr)
+        : face_(face), fallback_(fallback), underline_(underline) {}
+
+    bool isNull() const { return face_ == nullptr; }
+    // The format's own face; its ascent and cell hold for every string, whichever face draws it.
+    FontFace* face() const { return face_; }
+    bool underline() const { return underline_; }
+    int ascent() const;
+    int cellHeight() const;
+
+    // The string shaped as a whole (bidirectional, left-to-right base).
+    ShapedText shape(QStringView text) const;
+    // One character shaped on its own; cached by the face that draws it.
+    const ShapedText& character(char32_t c) const;
+    // Advance width of the string as a whole, in columns.
+    int advance(QStringView text) const { return shape(text).advance; }
+
+private:
+    FontFace* face_ = nullptr;
+    FontFallback* fallback_ = nullptr;
+    bool underline_ = false;
+};

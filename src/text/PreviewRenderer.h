@@ -1,0 +1,23 @@
+#pragma once
+
+#include "richtext/RichText.h"
+#include "text/TextAttributes.h"
+
+#include <QImage>
+#include <QSize>
+
+class FontCache;
+
+// The picture of the first screenful of an edited text, drawn with the card's text code.
+class PreviewRenderer {
+public:
+    explicit PreviewRenderer(FontCache& fonts) : fonts_(fonts) {}
+
+    // A screen-sized Format_RGB32 picture of `text` on black. Unlike the card, the alignment
+    // applies to the first screen of the page-filling layout and to right-to-left text, never to
+    // effects 1 and 2; whatever lies beyond the screen's width is cut off.
+    QImage renderPreview(const RichText& text, const TextAttributes& attributes, QSize screen);
+
+private:
+    FontCache& fonts_;
+};

@@ -1,0 +1,37 @@
+#include "text/StyledText.h"
+
+#include "text/FontCache.h"
+
+StyledText::StyledText(const RichText& text, FontCache& fonts) {
+    const QString& units = text.text;
+    characters_.reserve(static_cast<std::size_t>(units.size()));
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        const CharFormat format = formatAt(text, i);
+        char32_t code = units[i].unicode();
+        if (units[i].isHighSurrogate() && i + 1 < units.size() && units[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(units[i], units[i + 1]);
+            ++i;
+        }
+        const Font font = fonts.makeFont(format);
+        characters_.push_back({font, &font.character(code), pixelOf(format.color)});
+    }
+}
+
+std::vector<int> StyledText::advances() const {
+    std::vector<int> out;
+    out.reserve(characters_.size());
+    for (const Character& character : characters_)
+        out.push_back(character.shaped->advance);
+    return out;
+}
+
+CharFormat StyledText::formatAt(const RichText& text, qsizetype i) {
+    if (i >= 0 && static_cast<std::size_t>(i) < text.formats.size())
+        return text.formats[static_cast<std::size_t>(i)];
+    return CharFormat{};
+}
+
+QRgb StyledText::pixelOf(std::uint32_t color) {
+    return qRgb(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                static_cast<int>((color >> 16) & 0xFF));
+}

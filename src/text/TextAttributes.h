@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+// What a text item's settings say about its layout.
+struct TextAttributes {
+    std::int32_t effect = 0;  // effects 1 and 2 move one continuous strip; others show pages
+    std::int32_t arabic = 0;  // not 0: the whole text is one right-to-left string in character 0's font
+    std::int32_t align = 0;   // 0 left, 1 centre, 2 right
+    std::int32_t yOffset = 9; // 0..18; cell tops at row yOffset - 9
+
+    bool isContinuous() const { return effect == 1 || effect == 2; }
+    int top() const { return yOffset - 9; }
+};

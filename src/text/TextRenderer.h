@@ -1,0 +1,29 @@
+#pragma once
+
+#include "richtext/RichText.h"
+#include "text/TextAttributes.h"
+#include "text/TextBitmap.h"
+
+#include <QSize>
+
+#include <memory>
+
+class FontCache;
+
+// Lays out and draws the one-line text of a text item for the card: right-to-left items as one
+// string, effects 1 and 2 as one continuous strip, all other effects as screen-wide pages of
+// whole characters.
+class TextRenderer {
+public:
+    explicit TextRenderer(FontCache& fonts) : fonts_(fonts) {}
+
+    // Width in columns of the laid-out text on a screen `screenWidth` wide; 0 for an empty text.
+    int measureText(const RichText& text, const TextAttributes& attributes, int screenWidth);
+    // The text drawn on black, `measuredWidth` (from measureText) plus the alignment pad wide and
+    // the screen's height high. Drawn band by band as it is read; valid as long as the font cache.
+    std::unique_ptr<TextBitmap> renderText(const RichText& text, const TextAttributes& attributes,
+                                           QSize screen, int measuredWidth);
+
+private:
+    FontCache& fonts_;
+};

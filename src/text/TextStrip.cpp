@@ -1,0 +1,50 @@
+#include "text/TextStrip.h"
+
+#include "text/TextPainter.h"
+
+#include <algorithm>
+
+void TextStrip::add(const Font& font, const ShapedText& text, int x, QRgb color) {
+    int left = x;
+    int right = x + text.advance;
+    if (text.inkLeft < text.inkRight) {
+        left = std::min(left, x + text.inkLeft);
+        right = std::max(right, x + text.inkRight);
+    }
+    pieces_.push_back({font, &text, x, color, left, right});
+    rightFromFront_.clear();
+}
+
+void TextStrip::add(const Font& font, ShapedText&& text, int x, QRgb color) {
+    owned_.push_back(std::make_unique<ShapedText>(std::move(text)));
+    add(font, *owned_.back(), x, color);
+}
+
+void TextStrip::index() const {
+    const std::size_t n = pieces_.size();
+    rightFromFront_.resize(n);
+    leftFromBack_.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        rightFromFront_[i] = i == 0 ? pieces_[i].right : std::max(rightFromFront_[i - 1], pieces_[i].right);
+    for (std::size_t i = n; i-- > 0;)
+        leftFromBack_[i] = i + 1 == n ? pieces_[i].left : std::min(leftFromBack_[i + 1], pieces_[i].left);
+}
+
+void TextStrip::draw(const PixelWindow& window) const {
+    if (pieces_.empty() || window.width <= 0 || window.height <= 0)
+        return;
+    if (rightFromFront_.size() != pieces_.size())
+        index();
+    const int from = window.left;
+    const int to = window.left + window.width;
+    // Pieces before `first` all end at or before the window; those from `last` on all start after it.
+    const auto first =
+        std::upper_bound(rightFromFront_.begin(), rightFromFront_.end(), from) - rightFromFront_.begin();
+    const auto last =
+        std::lower_bound(leftFromBack_.begin(), leftFromBack_.end(), to) - leftFromBack_.begin();
+    for (auto i = first; i < last; ++i) {
+        const Piece& piece = pieces_[static_cast<std::size_t>(i)];
+        if (piece.right > from && piece.left < to)
+            TextPainter::draw(window, piece.font, *piece.text, piece.x, top_, piece.color);
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "text/Font.h"
+#include "text/PixelWindow.h"
+#include "text/ShapedText.h"
+
+#include <QRgb>
+
+#include <memory>
+#include <vector>
+
+// A laid-out line of text: shaped strings at their columns, all with their cell tops on one row.
+// Any band of it can be drawn on its own, with exactly the pixels drawing the whole line gives.
+class TextStrip {
+public:
+    explicit TextStrip(int top) : top_(top) {}
+
+    int top() const { return top_; }
+    // Adds a string at column x; `text` must live as long as the strip (the font cache's shaped
+    // characters do).
+    void add(const Font& font, const ShapedText& text, int x, QRgb color);
+    // Adds a string the strip keeps.
+    void add(const Font& font, ShapedText&& text, int x, QRgb color);
+
+    // Draws, in the order they were added, every string whose cell or ink meets the window, so a
+    // later cell covers an earlier glyph's overhang exactly as in the whole line.
+    void draw(const PixelWindow& window) const;
+
+private:
+    struct Piece {
+        Font font;
+        const ShapedText* text;
+        int x;
+        QRgb color;
+        int left;  // first column the cell or the ink touches
+        int right; // one past the last
+    };
+    void index() const;
+
+    int top_;
+    std::vector<Piece> pieces_;
+    std::vector<std::unique_ptr<ShapedText>> owned_;
+    // Running maximum of `right` from the front and minimum of `left` from the back, for finding
+    // the pieces of a window by binary search whatever order the columns come in.
+    mutable std::vector<int> rightFromFront_;
+    mutable std::vector<int> leftFromBack_;
+};

@@ -1,5 +1,6 @@
 #include "cli/EncodeCommand.h"
 
+#include "base/SafeFileWriter.h"
 #include "cli/CliArguments.h"
 #include "cli/CliExit.h"
 #include "cli/CliHome.h"
@@ -8,20 +9,16 @@
 #include "encode/ProgramEncoder.h"
 #include "link/CardFrame.h"
 
-#include <QSaveFile>
-
 int EncodeCommand::run(const CliArguments& args, CliHome& home) {
     ProgramEncoder encoder(home.settings().dataFolder);
     SendGeometry geometry;
     if (const int exit = ProgramCompiler::compile(args, home, encoder, &geometry); exit != kExitOk)
         return exit;
     const std::vector<std::uint8_t>& stream = encoder.stream();
-    QSaveFile out(args.output);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(reinterpret_cast<const char*>(stream.data()), static_cast<qint64>(stream.size())) !=
-            static_cast<qint64>(stream.size()) ||
-        !out.commit()) {
-        printReason(QStringLiteral("%1: cannot write it (%2)").arg(args.output, out.errorString()));
+    const QByteArray bytes(reinterpret_cast<const char*>(stream.data()),
+                           static_cast<qsizetype>(stream.size()));
+    if (QString reason; !SafeFileWriter::write(args.output, bytes, &reason)) {
+        printReason(QStringLiteral("%1: cannot write it (%2)").arg(args.output, reason));
         return kExitUsage;
     }
     printLine(

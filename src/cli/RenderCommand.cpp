@@ -1,5 +1,6 @@
 #include "cli/RenderCommand.h"
 
+#include "base/SafeFileWriter.h"
 #include "cli/CliArguments.h"
 #include "cli/CliExit.h"
 #include "cli/CliHome.h"
@@ -10,8 +11,8 @@
 #include "encode/ProgramEncoder.h"
 #include "encode/StreamPages.h"
 
+#include <QBuffer>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -99,9 +100,14 @@ int RenderCommand::run(const CliArguments& args, CliHome& home) {
         return kExitUsage;
     }
     const QImage image = picture.draw();
-    QSaveFile out(args.output);
-    if (image.isNull() || !out.open(QIODevice::WriteOnly) || !image.save(&out, "PNG") || !out.commit()) {
-        printReason(QStringLiteral("%1: cannot write it (%2)").arg(args.output, out.errorString()));
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        printReason(QStringLiteral("%1: cannot draw the picture (not enough memory?)").arg(args.output));
+        return kExitUsage;
+    }
+    if (QString reason; !SafeFileWriter::write(args.output, png, &reason)) {
+        printReason(QStringLiteral("%1: cannot write it (%2)").arg(args.output, reason));
         return kExitUsage;
     }
     printLine(stdout, QStringLiteral("%1 record%2, %3, %4 x %5 pixels")

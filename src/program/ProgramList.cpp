@@ -1,6 +1,9 @@
 #include "program/ProgramList.h"
 
+#include "program/DataFileName.h"
 #include "program/ProgramListObserver.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <utility>
@@ -18,7 +21,7 @@ ProgramItem& ProgramList::createItem(ItemType type, const QString& source) {
     ++counter;
     item.name = labelFor(type) + QString::number(counter);
     if (TextDetail* text = item.textDetail()) {
-        text->fileName = TextDetail::fileNameAt(clock_());
+        text->fileName = unusedTextFileName();
     } else if (QString* file = item.fileName()) {
         *file = source;
     }
@@ -26,6 +29,29 @@ ProgramItem& ProgramList::createItem(ItemType type, const QString& source) {
     selectNode(added.node_);
     relabelRoot();
     return added;
+}
+
+// The name of this moment, or of the first later hundredth that no item and no file has taken:
+// two items made within one hundredth would otherwise share, and overwrite, one file.
+QString ProgramList::unusedTextFileName() const {
+    QDateTime moment = clock_();
+    QString name = TextDetail::fileNameAt(moment);
+    while (textFileNameTaken(name)) {
+        moment = moment.addMSecs(10);
+        name = TextDetail::fileNameAt(moment);
+    }
+    return name;
+}
+
+bool ProgramList::textFileNameTaken(const QString& name) const {
+    const bool listed = std::any_of(items_.begin(), items_.end(), [&name](const ProgramItem& item) {
+        const TextDetail* text = item.textDetail();
+        return text && text->fileName.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (listed || dataFolder_.isEmpty())
+        return listed;
+    const auto path = dataFilePath(dataFolder_, name);
+    return path && QFileInfo::exists(*path);
 }
 
 ProgramItem& ProgramList::appendLoaded(ProgramItem item) {

@@ -30,6 +30,8 @@ public:
     // Not owned; null reports nothing.
     void setObserver(ProgramListObserver* observer) { observer_ = observer; }
     void setClock(Clock clock) { clock_ = std::move(clock); }
+    // The folder of the rich-text files; a new text item's name never names a file already there.
+    void setDataFolder(const QString& folder) { dataFolder_ = folder; }
     // New texts (language change): relabels the root; item names already given stay.
     void setLabels(const ProgramLabels& labels);
     const ProgramLabels& labels() const { return labels_; }
@@ -76,6 +78,8 @@ private:
     std::int32_t& counterFor(ItemType type);
     const QString& labelFor(ItemType type) const;
     ProgramItem& append(ProgramItem item);
+    QString unusedTextFileName() const;
+    bool textFileNameTaken(const QString& name) const;
     void exchange(std::size_t a, std::size_t b);
 
     Items items_;
@@ -87,5 +91,6 @@ private:
     std::uint64_t nextNodeId_ = rootNode().id + 1;
     ProgramLabels labels_;
     Clock clock_;
+    QString dataFolder_;
     ProgramListObserver* observer_ = nullptr;
 };

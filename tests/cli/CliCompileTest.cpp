@@ -78,6 +78,26 @@ TEST_F(CliCompileTest, AProgramTooLargeForTheCardFailsWithTheTooLargeMessage) {
     EXPECT_FALSE(QFile::exists(out));
 }
 
+// A disk that fills up while the file is written must fail the command and leave the file that
+// was there before, also for the picture.
+TEST_F(CliCompileTest, AFileTheDiskCutShortFailsAndKeepsThePreviousFile) {
+    for (const char* command : {"encode", "render"}) {
+        SCOPED_TRACE(command);
+        const QString out = path(QStringLiteral("out.%1").arg(command));
+        {
+            QFile previous(out);
+            ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+            previous.write("previous");
+        }
+        Dravikctl full = dravikctl();
+        full.limitFileSize(20);
+        const auto r = full.run({QString::fromLatin1(command), program(), QStringLiteral("-o"), out});
+        EXPECT_EQ(r.exitCode, 2) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("cannot write it"))) << r.err.toStdString();
+        EXPECT_EQ(bytesOf(out), std::vector<std::uint8_t>({'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
+    }
+}
+
 // Every LED the stream lights shows as one pixel of its colour at scale 1: the picture's red
 // block on every screen, its green block only where the screen has green.
 TEST_F(CliCompileTest, RenderDrawsTheLedsTheStreamLights) {

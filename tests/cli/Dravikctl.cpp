@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 QString Dravikctl::binary() {
     return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absoluteFilePath("dravikctl");
 }
@@ -41,6 +44,16 @@ void Dravikctl::card(const QString& name, const QString& value) {
 Dravikctl::Result Dravikctl::run(const QStringList& args) const {
     QProcess process;
     process.setProcessEnvironment(environment_);
+    if (fileSizeLimit_ >= 0) {
+        // A write past the limit then fails with EFBIG instead of ending the process.
+        process.setChildProcessModifier([limit = fileSizeLimit_] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit r{};
+            r.rlim_cur = static_cast<rlim_t>(limit);
+            r.rlim_max = static_cast<rlim_t>(limit);
+            setrlimit(RLIMIT_FSIZE, &r);
+        });
+    }
     QStringList all;
     if (!home_.isEmpty())
         all << QStringLiteral("--home") << home_;

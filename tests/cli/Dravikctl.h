@@ -22,9 +22,12 @@ public:
 
     // A DRAVIK_SIM_* variable of the card, e.g. card("ADDR", "7").
     void card(const QString& name, const QString& value);
+    // Files the program writes may not grow past `bytes`, as on a disk that is full.
+    void limitFileSize(long long bytes) { fileSizeLimit_ = bytes; }
     Result run(const QStringList& args) const;
 
 private:
     QString home_;
     QProcessEnvironment environment_;
+    long long fileSizeLimit_ = -1;
 };

@@ -2,6 +2,8 @@
 #include "RecordingObserver.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,28 @@ TEST_F(ProgramListTest, NewItemsStartWithTheirTypesDefaults) {
     EXPECT_EQ(*list.items().at(1).fileName(), QStringLiteral("/media/file"));
     EXPECT_EQ(list.items().at(3).timeDetail()->dateDelay, 0);
     EXPECT_EQ(list.items().at(3).timeDetail()->timeDelay, 0);
+}
+
+// Items made within one hundredth, or a name whose file is already in the data folder (an item
+// removed from the list keeps its file), would otherwise share a file and overwrite each other.
+TEST_F(ProgramListTest, NewTextFileNamesAreNeverTaken) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    list.setDataFolder(data.path());
+    QFile taken(data.filePath(QStringLiteral("26121409370127.rtf")));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    ProgramItem loaded = ProgramItem::withDefaults(ItemType::Text);
+    loaded.textDetail()->fileName = QStringLiteral("26121409370126.RTF");
+    list.appendLoaded(std::move(loaded));
+
+    for (int i = 0; i < 3; ++i)
+        list.createItem(ItemType::Text);
+    QStringList files;
+    for (const ProgramItem& item : list)
+        files << item.textDetail()->fileName;
+    EXPECT_EQ(files, QStringList({"26121409370126.RTF", "26121409370125.rtf", "26121409370128.rtf",
+                                  "26121409370129.rtf"}));
 }
 
 TEST(TextDetail, FileNameComesFromTheClockInHundredths) {

@@ -90,7 +90,7 @@ case "${1:-build}" in
       -DDRAVIK_TESTS=OFF -DDRAVIK_FUZZ=ON
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     for f in build-fuzz/fuzz/fuzz_*; do
-      [ -x "$f" ] || continue
+      [ -f "$f" ] && [ -x "$f" ] || continue
       name=$(basename "$f")
       corpus="build-fuzz/corpus/$name"
       mkdir -p "$corpus"

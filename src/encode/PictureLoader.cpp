@@ -2,6 +2,8 @@
 
 #include "encode/DecodeBudget.h"
 
+#include <QPainter>
+
 #include <algorithm>
 
 PictureLoader::PictureLoader(const QString& path) : reader_(path), size_(reader_.size()) {}
@@ -29,5 +31,14 @@ QImage PictureLoader::read(int maxRows) {
         return {};
     if (image.height() > maxRows)
         image = image.copy(0, 0, image.width(), maxRows);
-    return image.convertToFormat(QImage::Format_RGB32);
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB32);
+    // A transparent pixel is no light: the picture is drawn over black, as a GIF frame is.
+    QImage overBlack(image.size(), QImage::Format_RGB32);
+    if (overBlack.isNull())
+        return {};
+    overBlack.fill(Qt::black);
+    QPainter painter(&overBlack);
+    painter.drawImage(0, 0, image);
+    return overBlack;
 }

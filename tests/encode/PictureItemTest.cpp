@@ -165,3 +165,66 @@ TEST_F(PictureItemTest, PictureTooLargeForTheCardIsRefusedFromItsHeader) {
         encoder.encodeProgram(std::vector<ProgramItem>{imageItem(path)}, {2, 16, 384});
     EXPECT_EQ(result, (EncodeResult{EncodeStatus::TooLarge, 10u + 1000u * 2304u}));
 }
+
+namespace {
+
+// A 32-bit bottom-up BMP with a BITMAPV5HEADER and an alpha mask, as image editors write
+// pictures with transparency. Pixels are ARGB, row 0 at the top.
+QByteArray bmp32WithAlpha(const QImage& argb) {
+    const int w = argb.width(), h = argb.height();
+    const quint32 pixelsAt = 14 + 124;
+    QByteArray b(int(pixelsAt), '\0');
+    auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, pixelsAt + quint32(w * h * 4));
+    put32(10, pixelsAt);
+    put32(14, 124);
+    put32(18, quint32(w));
+    put32(22, quint32(h));
+    b[26] = 1;
+    b[28] = 32;
+    put32(30, 3); // BI_BITFIELDS
+    put32(34, quint32(w * h * 4));
+    put32(54, 0x00FF0000);
+    put32(58, 0x0000FF00);
+    put32(62, 0x000000FF);
+    put32(66, 0xFF000000);
+    put32(70, 0x73524742); // sRGB
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = argb.pixel(x, y);
+            for (int i = 0; i < 4; ++i)
+                b.append(char((p >> (8 * i)) & 0xFF));
+        }
+    return b;
+}
+
+} // namespace
+
+// A transparent pixel is no light, in a 32-bit BMP and a PNG as in a GIF; a half transparent one
+// is its colour over black.
+TEST_F(PictureItemTest, TransparentPixelsStayDark) {
+    QImage picture(64, 16, QImage::Format_ARGB32);
+    picture.fill(qRgba(255, 0, 0, 255));
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 32; x < 48; ++x)
+            picture.setPixel(x, y, qRgba(255, 0, 0, 0));
+        for (int x = 48; x < 64; ++x)
+            picture.setPixel(x, y, qRgba(255, 255, 0, 128)); // over black: below the threshold
+    }
+    const QString png = dir.filePath(QStringLiteral("alpha.png"));
+    ASSERT_TRUE(picture.save(png, "PNG"));
+    const SendGeometry g{1, 16, 64};
+    for (const QString& path : {writeBytes(QStringLiteral("alpha.bmp"), bmp32WithAlpha(picture)), png}) {
+        SCOPED_TRACE(path.toStdString());
+        const auto& s = encode(imageItem(path), g);
+        ASSERT_EQ(s.size(), 10u + 256u);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(PageView(s, g, 0, 0).colour(x, y), x < 32 ? 1 : 0) << x << "," << y;
+    }
+}

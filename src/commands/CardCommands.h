@@ -38,6 +38,9 @@ public:
     void sendFromMenu();    // needs any item
     void initial();
     void updateFirmware();
+    // Ends the running command from outside (its window closes, an interrupt): the link is asked
+    // to close, the toolbar comes back, and replies and timers still on their way are ignored.
+    void stop();
 
     void cardReply(const CardReply& reply) override;
     void timerFired(CommandTimer timer) override;
@@ -53,6 +56,8 @@ private:
     bool encode(std::uint8_t rgb, std::uint8_t height, std::uint16_t width);
     void beginTransfer();
     void sendBlock();
+    void blockAcknowledged();
+    void nextBlock();
     void sendPacedBlock();
     void closeAndEnd(CommandStatus status);
     void end(CommandStatus status);

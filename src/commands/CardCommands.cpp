@@ -32,11 +32,17 @@ void CardCommands::initial() {
     start(kInitial, StatusMessage::Initialising);
 }
 
+// While a command of this window runs, its status text, toolbar and progress stay its own: the
+// menu commands that cannot run now show nothing.
 void CardCommands::updateFirmware() {
+    if (state_.running)
+        return;
     host_.showStatus(texts_.message(StatusMessage::NoFirmwareUpdate), true);
 }
 
 void CardCommands::sendFromToolbar() {
+    if (state_.running)
+        return;
     host_.commitSelected();
     const auto& items = program_.items();
     if (std::none_of(items.begin(), items.end(), [](const ProgramItem& i) { return i.check; })) {
@@ -47,6 +53,8 @@ void CardCommands::sendFromToolbar() {
 }
 
 void CardCommands::sendFromMenu() {
+    if (state_.running)
+        return;
     host_.commitSelected();
     if (program_.itemCount() == 0) {
         host_.showStatus(texts_.message(StatusMessage::NothingToSend), true);
@@ -56,9 +64,11 @@ void CardCommands::sendFromMenu() {
 }
 
 void CardCommands::start(std::uint8_t command, StatusMessage startMessage) {
+    if (state_.running)
+        return;
     putInPane(startMessage);
     host_.setToolbarEnabled(false);
-    // A refused start leaves a running command, its link and its timers as they are.
+    // A link held by the panel's exchange refuses this start and leaves the exchange as it is.
     if (!channel_.open(this, screen_)) {
         end(CommandStatus::LinkFailed);
         return;
@@ -78,13 +88,11 @@ void CardCommands::startBroadcast() {
     const std::uint8_t all = CardFrame::kBroadcastAddress;
     switch (state_.command) {
     case kCheckTime:
-        state_.report = CardFrame::time(all, CardTime::now()).report();
-        link_.write(state_.report);
+        link_.write(CardFrame::time(all, CardTime::now()).report());
         closeAndEnd(CommandStatus::TimeSet);
         return;
     case kInitial:
-        state_.report = CardFrame::initial(all).report();
-        link_.write(state_.report);
+        link_.write(CardFrame::initial(all).report());
         closeAndEnd(CommandStatus::Initialised);
         return;
     case kSearchScreen:
@@ -119,19 +127,19 @@ bool CardCommands::encode(std::uint8_t rgb, std::uint8_t height, std::uint16_t w
         closeAndEnd(CommandStatus::ProgramTooLarge);
         return false;
     }
-    state_.blockSize = CardFrame::kBlockPayload;
     state_.blockCount = static_cast<std::uint32_t>(CardFrame::blockCount(encoder_.stream().size()));
     return true;
 }
 
 void CardCommands::sendBlock() {
+    state_.blockAcks = 0;
     channel_.send(CardFrame::block(screen_.hostAddr, encoder_.stream(), state_.blockIndex,
                                    static_cast<std::uint16_t>(state_.blockCount)),
                   CommandTimer::Reply, kReplyTimeoutMs);
 }
 
 void CardCommands::cardReply(const CardReply& reply) {
-    if (!state_.running)
+    if (!state_.running || !channel_.mayAnswer(reply))
         return;
     const std::uint8_t code = reply.code();
     if (phase_ == Phase::AwaitHandshake) {
@@ -174,13 +182,7 @@ void CardCommands::cardReply(const CardReply& reply) {
         timers_.stop(CommandTimer::Reply);
         closeAndEnd(CommandStatus::Initialised);
     } else if (state_.command == kSend && code == ::code(CardReplyCode::BlockAck)) {
-        timers_.stop(CommandTimer::Reply);
-        ++state_.blockIndex;
-        host_.setProgressPosition(state_.blockIndex);
-        if (state_.blockIndex < state_.blockCount)
-            sendBlock();
-        else
-            closeAndEnd(CommandStatus::ProgramSent);
+        blockAcknowledged();
     } else if (state_.command == kSearchScreen && code == ::code(CardReplyCode::SearchReply)) {
         // A screen no card can have is no answer: the reply timer and its resends go on.
         const auto para = ParameterReply::decode(reply);
@@ -190,6 +192,29 @@ void CardCommands::cardReply(const CardReply& reply) {
         host_.takeOverSearchReply(*para);
         closeAndEnd(CommandStatus::ScreenFound);
     }
+}
+
+// An acknowledgement names no block. It can belong to the block being sent only when it was read
+// after the block's first sending began (mayAnswer); one read earlier repeats the block before.
+// Assumed: the card acknowledges a frame at most once, within the reply time of the block's last
+// sending, or never. So a block sent once is done at its first acknowledgement; a resent block
+// when every sending is answered, or when the reply time of its last sending runs out with at
+// least one answer in hand. Either way no answer of it can come later and be counted for the next.
+void CardCommands::blockAcknowledged() {
+    ++state_.blockAcks;
+    if (state_.blockAcks < state_.sendings)
+        return;
+    timers_.stop(CommandTimer::Reply);
+    nextBlock();
+}
+
+void CardCommands::nextBlock() {
+    ++state_.blockIndex;
+    host_.setProgressPosition(state_.blockIndex);
+    if (state_.blockIndex < state_.blockCount)
+        sendBlock();
+    else
+        closeAndEnd(CommandStatus::ProgramSent);
 }
 
 void CardCommands::timerFired(CommandTimer timer) {
@@ -203,6 +228,10 @@ void CardCommands::timerFired(CommandTimer timer) {
     case CommandTimer::Reply:
         if (phase_ != Phase::AwaitReply)
             return;
+        if (state_.command == kSend && state_.blockAcks > 0) {
+            nextBlock(); // a resent block with an answer in hand
+            return;
+        }
         if (!channel_.resend())
             closeAndEnd(CommandStatus::NoReply);
         return;
@@ -217,29 +246,40 @@ void CardCommands::timerFired(CommandTimer timer) {
 
 // Blocks to 255 are not acknowledged; the card is given time to store each 4096-byte page.
 void CardCommands::sendPacedBlock() {
-    state_.report = CardFrame::block(CardFrame::kBroadcastAddress, encoder_.stream(), state_.blockIndex,
-                                     static_cast<std::uint16_t>(state_.blockCount))
-                        .report();
-    link_.write(state_.report);
+    link_.write(CardFrame::block(CardFrame::kBroadcastAddress, encoder_.stream(), state_.blockIndex,
+                                 static_cast<std::uint16_t>(state_.blockCount))
+                    .report());
+    int pause = kPacingMs;
     if (state_.blockIndex == 0) {
         state_.highestPage = 0;
-        state_.pacingPeriod = kNewPagePacingMs;
+        pause = kNewPagePacingMs;
     } else {
         const auto page = static_cast<std::uint16_t>((std::uint32_t{state_.blockIndex} + 1) *
                                                      CardFrame::kBlockPayload / kStreamPageSize);
         if (page > state_.highestPage) {
             state_.highestPage = page;
-            state_.pacingPeriod = kNewPagePacingMs;
-        } else {
-            state_.pacingPeriod = kPacingMs;
+            pause = kNewPagePacingMs;
         }
     }
     ++state_.blockIndex;
     host_.setProgressPosition(state_.blockIndex);
     if (state_.blockIndex < state_.blockCount)
-        timers_.start(CommandTimer::Pacing, state_.pacingPeriod);
+        timers_.start(CommandTimer::Pacing, pause);
     else
         closeAndEnd(CommandStatus::ProgramSent);
+}
+
+// No end message says that a command was stopped; its progress text must not outlive it, and
+// the callers (a window that closes, an interrupted dravikctl) say so their own way.
+void CardCommands::stop() {
+    if (!state_.running)
+        return;
+    channel_.close({CommandTimer::Handshake, CommandTimer::Reply, CommandTimer::Pacing});
+    state_.running = false;
+    phase_ = Phase::Idle;
+    state_.status = CommandStatus::Stopped;
+    host_.showStatus(QString(), false);
+    host_.setToolbarEnabled(true);
 }
 
 void CardCommands::closeAndEnd(CommandStatus status) {

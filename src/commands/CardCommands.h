@@ -38,6 +38,9 @@ public:
     void sendFromMenu();    // needs any item
     void initial();
     void updateFirmware();
+    // Ends the running command from outside (its window closes, an interrupt): the link is asked
+    // to close, the toolbar comes back, and replies and timers still on their way are ignored.
+    void stop();
 
     void cardReply(const CardReply& reply) override;
     void timerFired(CommandTimer timer) override;
@@ -51,8 +54,9 @@ private:
     void start(std::uint8_t command, StatusMessage startMessage);
     void startBroadcast();
     bool encode(std::uint8_t rgb, std::uint8_t height, std::uint16_t width);
-    void beginTransfer();
     void sendBlock();
+    void blockAcknowledged();
+    void nextBlock();
     void sendPacedBlock();
     void closeAndEnd(CommandStatus status);
     void end(CommandStatus status);

@@ -1,6 +1,7 @@
 #include "commands/CommandChannel.h"
 
 #include "link/CardLink.h"
+#include "link/CardReply.h"
 #include "screen/ScreenPara.h"
 
 namespace {
@@ -16,7 +17,8 @@ bool CommandChannel::open(CardReplyTarget* target, const ScreenPara& screen) {
 
 void CommandChannel::send(const CardFrame& frame, CommandTimer timer, int ms) {
     state_.report = frame.report();
-    link_.write(state_.report);
+    state_.reportSequence = link_.write(state_.report);
+    state_.sendings = 1;
     timers_.start(timer, ms);
 }
 
@@ -25,8 +27,13 @@ bool CommandChannel::resend() {
         return false;
     link_.write(state_.report);
     --state_.resendsLeft;
+    ++state_.sendings;
     timers_.start(CommandTimer::Reply, kReplyTimeoutMs);
     return true;
+}
+
+bool CommandChannel::mayAnswer(const CardReply& reply) const {
+    return reply.writesStarted >= state_.reportSequence;
 }
 
 void CommandChannel::close(std::initializer_list<CommandTimer> timers) {

@@ -4,6 +4,7 @@
 #include "commands/TimerService.h"
 #include "link/CardFrame.h"
 
+struct CardReply;
 class CardLink;
 class CardReplyTarget;
 struct ScreenPara;
@@ -20,6 +21,9 @@ public:
     void send(const CardFrame& frame, CommandTimer timer, int ms);
     // Writes the report once more if a resend is left and restarts the reply timer.
     bool resend();
+    // False for a reply read before the report first went out: it answers something earlier
+    // (a repeat, or a command that was stopped) and never this report.
+    bool mayAnswer(const CardReply& reply) const;
     // Stops the command's timers and asks the link to close.
     void close(std::initializer_list<CommandTimer> timers);
 

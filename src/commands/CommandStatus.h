@@ -18,8 +18,9 @@ enum class CommandStatus : std::uint16_t {
     Initialised = 11,
     ScreenFound = 12,
     ProgramTooLarge = 13,
-    SearchRefused = 14,  // a search needs a reply, which address 255 never gives
-    GeometryRefused = 15 // the card reported a screen no program can be encoded for
+    SearchRefused = 14,   // a search needs a reply, which address 255 never gives
+    GeometryRefused = 15, // the card reported a screen no program can be encoded for
+    Stopped = 16          // ended from outside (stop()): no end message is shown
 };
 
 // The status message each end status shows.
@@ -50,9 +51,10 @@ constexpr StatusMessage messageFor(CommandStatus status) {
     case CommandStatus::GeometryRefused:
         return StatusMessage::LinkFailed;
     case CommandStatus::None:
+    case CommandStatus::Stopped:
         break;
     }
-    return StatusMessage::LinkFailed; // None ends no command and is never shown
+    return StatusMessage::LinkFailed; // never shown: None ends no command, Stopped shows nothing
 }
 
 // Whether the status reports success.

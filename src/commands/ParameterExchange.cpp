@@ -20,6 +20,9 @@ void ParameterExchange::sendPara() {
 }
 
 void ParameterExchange::start(std::uint8_t command, StatusMessage startMessage) {
+    // A running exchange keeps its message and its controls' state.
+    if (state_.running)
+        return;
     // The end of an earlier exchange must not clear this one's message.
     timers_.stop(CommandTimer::Status);
     host_.showPanelStatus(texts_.message(startMessage));
@@ -40,8 +43,7 @@ void ParameterExchange::start(std::uint8_t command, StatusMessage startMessage) 
         closeAndEnd(CommandStatus::ParaRefused);
         return;
     }
-    state_.report = paraFrame(CardFrame::kBroadcastAddress).report();
-    link_.write(state_.report);
+    link_.write(paraFrame(CardFrame::kBroadcastAddress).report());
     closeAndEnd(CommandStatus::ParaSent);
 }
 
@@ -50,7 +52,7 @@ CardFrame ParameterExchange::paraFrame(std::uint8_t address) const {
 }
 
 void ParameterExchange::cardReply(const CardReply& reply) {
-    if (!state_.running)
+    if (!state_.running || !channel_.mayAnswer(reply))
         return;
     const std::uint8_t code = reply.code();
     if (phase_ == Phase::AwaitHandshake) {
@@ -95,6 +97,18 @@ void ParameterExchange::timerFired(CommandTimer timer) {
         if (!channel_.resend())
             closeAndEnd(CommandStatus::NoReply);
     }
+}
+
+// As with the main window's commands, no message says "stopped": the pane is emptied.
+void ParameterExchange::stop() {
+    if (!state_.running)
+        return;
+    channel_.close({CommandTimer::Handshake, CommandTimer::Reply});
+    state_.running = false;
+    phase_ = Phase::Idle;
+    state_.status = CommandStatus::Stopped;
+    host_.showPanelStatus(QString());
+    host_.setPanelControlsEnabled(true);
 }
 
 void ParameterExchange::closeAndEnd(CommandStatus status) {

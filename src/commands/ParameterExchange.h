@@ -24,6 +24,9 @@ public:
 
     void getPara();
     void sendPara();
+    // Ends the running exchange from outside (the panel closes, an interrupt): the link is asked
+    // to close, the controls come back, and replies and timers still on their way are ignored.
+    void stop();
 
     void cardReply(const CardReply& reply) override;
     void timerFired(CommandTimer timer) override;

@@ -272,7 +272,7 @@ TEST_F(CardCommandsTest, StrayAndRepeatedRepliesNeitherRestartNorRepeatABlock) {
     EXPECT_EQ(lastStatus(), message(4));
 }
 
-TEST_F(CardCommandsTest, AMenuCommandDuringATransferEndsAtOnceAndLeavesTheTransferRunning) {
+TEST_F(CardCommandsTest, AMenuCommandDuringATransferLeavesTheTransferAndItsDisplayAlone) {
     auto config = cardWith(16, 64);
     config.faults.push_back({SimulatedFault::Action::Drop, kBlock, 1, 1, 0});
     setCard(config);
@@ -280,11 +280,21 @@ TEST_F(CardCommandsTest, AMenuCommandDuringATransferEndsAtOnceAndLeavesTheTransf
     commands.sendFromToolbar();
     runFor(100); // waiting for block 1's acknowledgement
     ASSERT_TRUE(commands.isRunning());
-    commands.initial();
-    EXPECT_EQ(lastStatus(), message(5));
-    EXPECT_TRUE(commands.isRunning());
+    const std::size_t shown = host.statuses.size();
+    const int position = host.progressPosition;
+    const std::function<void()> menu[] = {[&] { commands.initial(); }, [&] { commands.checkTime(); },
+                                          [&] { commands.searchScreen(); }, [&] { commands.sendFromMenu(); },
+                                          [&] { commands.updateFirmware(); }};
+    for (const auto& command : menu) {
+        command();
+        EXPECT_EQ(host.statuses.size(), shown);
+        EXPECT_FALSE(host.toolbarEnabled);
+        EXPECT_EQ(host.progressPosition, position);
+    }
+    EXPECT_EQ(host.commits, 1);
     EXPECT_EQ(commands.state().command, CardCommands::kSend);
     runFor(1000);
     EXPECT_EQ(lastStatus(), message(4));
+    EXPECT_TRUE(host.toolbarEnabled);
     EXPECT_EQ(SimulatedCard::instance().lastProgram(), encoder.stream());
 }

@@ -33,24 +33,25 @@ void CommandFixture::runFor(long long ms) {
     const long long end = timers.now() + ms;
     link.deliverReplies();
     for (;;) {
-        const long long a = timers.nextDue();
-        const long long b = panelTimers.nextDue();
-        ManualTimers* next = nullptr;
-        if (a >= 0 && a <= end && (b < 0 || a <= b))
-            next = &timers;
-        else if (b >= 0 && b <= end)
-            next = &panelTimers;
-        if (next == nullptr)
+        long long next = -1;
+        for (const long long at : {link.nextDue(), timers.nextDue(), panelTimers.nextDue()})
+            if (at >= 0 && (next < 0 || at < next))
+                next = at;
+        if (next < 0 || next > end)
             break;
         // Both clocks keep one time line: the panel's timers run beside the main window's.
-        const long long at = next->nextDue();
-        timers.moveTo(at);
-        panelTimers.moveTo(at);
-        next->fireNext();
+        timers.moveTo(next);
+        panelTimers.moveTo(next);
+        // A reply that falls due with a timer is read first.
+        if (link.nextDue() == next) {
+            link.deliverReplies();
+            continue;
+        }
+        (timers.nextDue() == next ? timers : panelTimers).fireNext();
         link.deliverReplies();
     }
-    timers.advance(end - timers.now());
-    panelTimers.advance(end - panelTimers.now());
+    timers.moveTo(end);
+    panelTimers.moveTo(end);
 }
 
 void CommandFixture::addTimeItems(int count) {

@@ -60,7 +60,7 @@ protected:
     CommandFixture();
 
     void SetUp() override;
-    // Lets `ms` pass: replies are delivered at once, timers fire when due.
+    // Lets `ms` pass: replies are delivered and timers fire when due, a reply before a timer.
     void runFor(long long ms);
     void setCard(const SimulatedCardConfig& config);
     SimulatedCardConfig cardWith(std::uint8_t height, std::uint16_t width, std::uint8_t rgb = 0) const;

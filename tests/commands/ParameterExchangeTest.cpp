@@ -100,6 +100,28 @@ TEST_F(ParameterExchangeTest, GetParaDuringATransferOfTheMainWindowEndsAtOnce) {
     EXPECT_EQ(lastStatus(), message(4));
 }
 
+TEST_F(ParameterExchangeTest, ARefusedStartLeavesTheRunningExchangeAndItsPanelAlone) {
+    auto config = cardWith(16, 64);
+    config.faults.push_back({SimulatedFault::Action::Drop, kGetPara, -1, 1, 0});
+    setCard(config);
+    exchange.getPara();
+    runFor(100); // waiting for the parameters
+    ASSERT_TRUE(exchange.isRunning());
+    const std::size_t shown = panel.statuses.size();
+    exchange.sendPara();
+    exchange.getPara();
+    EXPECT_EQ(panel.statuses.size(), shown);
+    EXPECT_FALSE(panel.controlsEnabled);
+    // The main window has nothing running: it tells why it cannot start.
+    commands.checkTime();
+    EXPECT_EQ(lastStatus(), message(5));
+    EXPECT_TRUE(host.toolbarEnabled);
+    runFor(1000);
+    EXPECT_EQ(panel.statuses.back(), message(16));
+    EXPECT_EQ(panel.shown.size(), 1u);
+    EXPECT_TRUE(writesOf(kSendPara).empty());
+}
+
 TEST_F(ParameterExchangeTest, ALinkStillClosingIsBusy) {
     link.holdClose(true);
     exchange.sendPara();

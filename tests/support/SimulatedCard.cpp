@@ -270,7 +270,7 @@ void SimulatedCard::storeBlockLocked(const CardFrame::Bytes& b) {
 void SimulatedCard::queueReplyLocked(std::uint8_t command, int blockIndex, CardFrame::Bytes reply) {
     bool drop = false;
     bool twice = false;
-    auto due = Clock::now() + std::chrono::milliseconds(config_.replyDelayMs);
+    int delayMs = config_.replyDelayMs;
     for (std::size_t i = 0; i < config_.faults.size(); ++i) {
         const SimulatedFault& fault = config_.faults[i];
         if (fault.command != command || (fault.blockIndex >= 0 && fault.blockIndex != blockIndex))
@@ -290,16 +290,17 @@ void SimulatedCard::queueReplyLocked(std::uint8_t command, int blockIndex, CardF
             twice = true;
             break;
         case SimulatedFault::Action::Late:
-            due = Clock::now() + std::chrono::milliseconds(fault.lateMs);
+            delayMs = fault.lateMs;
             break;
         }
     }
     if (drop)
         return;
+    const auto due = Clock::now() + std::chrono::milliseconds(delayMs);
     // Replies leave in the order they fall due; equal times keep the order of their frames.
     const auto at = std::upper_bound(replies_.begin(), replies_.end(), due,
                                      [](Clock::time_point t, const PendingReply& r) { return t < r.due; });
-    replies_.insert(at, twice ? 2 : 1, PendingReply{reply, due});
+    replies_.insert(at, twice ? 2 : 1, PendingReply{reply, due, delayMs});
     replyReady_.notify_all();
 }
 
@@ -380,6 +381,15 @@ bool SimulatedCard::isOpen() const {
 int SimulatedCard::initialCount() const {
     std::lock_guard lock(mutex_);
     return initialCount_;
+}
+
+std::optional<SimulatedCard::QueuedReply> SimulatedCard::takeQueuedReply() {
+    std::lock_guard lock(mutex_);
+    if (replies_.empty())
+        return std::nullopt;
+    QueuedReply next{replies_.front().bytes, replies_.front().delayMs};
+    replies_.pop_front();
+    return next;
 }
 
 void SimulatedCard::clearObservations() {

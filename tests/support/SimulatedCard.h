@@ -87,12 +87,21 @@ public:
     int initialCount() const; // Initial commands accepted
     void clearObservations();
 
+    // For a link on a manual clock, which keeps time itself: takes the next queued reply, due or
+    // not, with the ms after its frame at which it falls due. None when no reply waits.
+    struct QueuedReply {
+        CardFrame::Bytes bytes{};
+        int delayMs = 0;
+    };
+    std::optional<QueuedReply> takeQueuedReply();
+
 private:
     SimulatedCard() = default;
     using Clock = std::chrono::steady_clock;
     struct PendingReply {
         CardFrame::Bytes bytes{};
         Clock::time_point due;
+        int delayMs = 0; // due this long after its frame
     };
     // The program stream being reassembled from ProgramBlock frames.
     struct Stream {

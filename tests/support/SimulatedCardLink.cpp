@@ -19,34 +19,57 @@ bool SimulatedCardLink::open(CardReplyTarget* target) {
     open_ = true;
     closeRequested_ = false;
     target_ = target;
-    pending_.clear();
     ++opens_;
     return true;
 }
 
 std::uint64_t SimulatedCardLink::write(const CardFrame::Report& report) {
-    const std::uint64_t sequence = ++writeCount_;
     Write w;
+    w.sequence = ++writeCount_;
     std::copy(report.begin() + 1, report.end(), w.frame.begin());
     w.at = now_();
+    w.lost = open_ && lose_ && lose_(w.frame);
     writes_.push_back(w);
-    if (!open_)
-        return sequence;
-    SimulatedCard::instance().write(report.data(), report.size());
-    collectReplies();
-    return sequence;
+    if (open_ && !w.lost) {
+        SimulatedCard::instance().write(report.data(), report.size());
+        takeReplies();
+        // A reply due at once is read before anything else happens, so it carries this write.
+        readDue();
+    }
+    return w.sequence;
 }
 
-void SimulatedCardLink::collectReplies() {
-    CardFrame::Bytes buffer{};
-    for (;;) {
-        const int n = SimulatedCard::instance().read(buffer.data(), buffer.size(), 0);
-        if (n <= 0)
-            return;
-        CardReply reply = CardReply::fromBytes(std::span(buffer).first(static_cast<std::size_t>(n)));
-        reply.writesStarted = writeCount_;
-        pending_.push_back(reply);
+// The card keeps time on the real clock; here its replies wait for the manual one.
+void SimulatedCardLink::takeReplies() {
+    const long long now = now_();
+    while (const auto queued = SimulatedCard::instance().takeQueuedReply()) {
+        Pending p;
+        p.reply = CardReply::fromBytes(queued->bytes);
+        p.due = now + queued->delayMs;
+        const auto at = std::upper_bound(pending_.begin(), pending_.end(), p.due,
+                                         [](long long due, const Pending& q) { return due < q.due; });
+        pending_.insert(at, p);
     }
+}
+
+void SimulatedCardLink::readDue() {
+    const long long now = now_();
+    for (Pending& p : pending_) {
+        if (p.due > now)
+            break;
+        if (!p.read) {
+            p.read = true;
+            p.reply.writesStarted = writeCount_;
+            p.target = target_;
+        }
+    }
+}
+
+long long SimulatedCardLink::nextDue() const {
+    for (const Pending& p : pending_)
+        if (!p.read)
+            return p.due;
+    return -1;
 }
 
 void SimulatedCardLink::requestClose() {
@@ -70,14 +93,17 @@ void SimulatedCardLink::close() {
     open_ = false;
     closeRequested_ = false;
     ++closes_;
+    // Replies not read yet are gone with the device.
+    std::erase_if(pending_, [](const Pending& p) { return !p.read; });
 }
 
 void SimulatedCardLink::deliverReplies() {
-    // Replies read before a close still reach the target, as the reader thread hands them on.
-    while (!pending_.empty()) {
-        const CardReply reply = pending_.front();
+    readDue();
+    // Replies read before a close still reach their target, as the reader thread hands them on.
+    while (!pending_.empty() && pending_.front().read) {
+        const Pending next = pending_.front();
         pending_.pop_front();
-        if (target_ != nullptr)
-            target_->cardReply(reply);
+        if (next.target != nullptr)
+            next.target->cardReply(next.reply);
     }
 }

@@ -10,8 +10,9 @@
 class CardReplyTarget;
 
 // A link without threads to the simulated card, for tests on a manual clock: a write reaches
-// the card at once, its replies wait until the test delivers them, and a close takes effect
-// at once unless the test holds it.
+// the card at once; each reply is read when it falls due on the manual clock (at once, or
+// later for a slow card and late replies), stamped with the reports begun by then, and waits
+// until the test delivers it. A close takes effect at once unless the test holds it.
 class SimulatedCardLink : public CardLink {
 public:
     // `now` tells the time of each write (the manual clock).
@@ -22,15 +23,22 @@ public:
     std::uint64_t write(const CardFrame::Report& report) override;
     void requestClose() override;
 
-    // Delivers the card's replies in order, including replies to frames written meanwhile.
+    // Reads the replies due by now and delivers every reply read, in order, including replies
+    // to frames written meanwhile.
     void deliverReplies();
+    // When the next reply not yet read falls due; -1 when none waits.
+    long long nextDue() const;
     // Keeps the link busy after a close request until releaseClose().
     void holdClose(bool hold) { holdClose_ = hold; }
     void releaseClose();
+    // Frames for which `lose` is true are written but never reach the card.
+    void loseFrames(std::function<bool(const CardFrame::Bytes& frame)> lose) { lose_ = std::move(lose); }
 
     struct Write {
         CardFrame::Bytes frame{};
         long long at = 0;
+        std::uint64_t sequence = 0; // as write() returned it
+        bool lost = false;          // never reached the card
     };
     const std::vector<Write>& writes() const { return writes_; }
     int opens() const { return opens_; }
@@ -38,12 +46,21 @@ public:
     bool closeRequested() const { return closeRequested_; }
 
 private:
-    void collectReplies();
+    struct Pending {
+        CardReply reply;
+        long long due = 0;
+        bool read = false;                 // the reader has it: stamped, and kept through a close
+        CardReplyTarget* target = nullptr; // whoever had the link when it was read
+    };
+
+    void takeReplies();
+    void readDue();
     void close();
 
     std::function<long long()> now_;
+    std::function<bool(const CardFrame::Bytes&)> lose_;
     CardReplyTarget* target_ = nullptr;
-    std::deque<CardReply> pending_;
+    std::deque<Pending> pending_; // ordered by due time; equal times keep their order
     std::vector<Write> writes_;
     bool open_ = false;
     bool closeRequested_ = false;

@@ -62,7 +62,7 @@ void createFolder(const QString& path) {
 
 } // namespace
 
-void AppSettings::loadSettings(const QString& folder) {
+void AppSettings::loadSettings(const QString& folder, bool createFolders) {
     *this = AppSettings();
     exeFolder = QDir(folder.isEmpty() ? executableFolder() : folder).absolutePath();
     if (!exeFolder.endsWith(u'/'))
@@ -97,8 +97,10 @@ void AppSettings::loadSettings(const QString& folder) {
         accessCode = readAccessCode(ini);
     }
 
-    createFolder(dataFolder);
-    createFolder(programFolder);
+    if (createFolders) {
+        createFolder(dataFolder);
+        createFolder(programFolder);
+    }
     if (xmlFileName.isEmpty() || !QFileInfo(xmlFileName).isFile())
         xmlFileName = programFolder + QStringLiteral("Default.xml");
 }

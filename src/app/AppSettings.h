@@ -27,8 +27,9 @@ struct AppSettings {
     QString accessCode = QStringLiteral("888");
 
     // Builds the paths for `folder` (the executable's folder when empty), reads "app.ini", creates
-    // the data and user folders when missing and picks the program file to open.
-    void loadSettings(const QString& folder = QString());
+    // the data and user folders when missing (unless told not to: the command line only reads
+    // them) and picks the program file to open.
+    void loadSettings(const QString& folder = QString(), bool createFolders = true);
     // Writes the sixteen keys into "app.ini", keeping whatever else the file holds.
     // False when the file could not be written, or exists but could not be read.
     bool saveSettings() const;

@@ -7,8 +7,11 @@
 #include "cli/CliOutput.h"
 #include "cli/FailureHints.h"
 #include "cli/ParameterLabels.h"
-#include "cli/ProgramInput.h"
+#include "cli/ProgramCompiler.h"
 #include "cli/ProgressPrinter.h"
+#include "cli/UnlitWarnings.h"
+#include "encode/ProgramEncoder.h"
+#include "link/CardFrame.h"
 #include "program/ProgramList.h"
 
 namespace {
@@ -19,16 +22,37 @@ QString withoutTabs(QString text) {
     return text;
 }
 
+// The send compiled the program for the card's screen inside the session; the same compilation
+// here tells which items that screen leaves dark.
+void warnAboutUnlitItems(const ProgramList& program, const CliCardSession::Outcome& outcome,
+                         const AppSettings& settings) {
+    SendGeometry geometry;
+    if (settings.screenPara.hostAddr == CardFrame::kBroadcastAddress) {
+        geometry.rgb = settings.screenPara.rgb;
+        geometry.height = static_cast<std::uint8_t>(settings.screenPara.height());
+        geometry.width = static_cast<std::uint16_t>(settings.screenPara.width());
+    } else if (const auto& h = outcome.handshake) {
+        geometry.rgb = h->rgb;
+        geometry.height = h->height;
+        geometry.width = h->width;
+    } else {
+        return;
+    }
+    ProgramEncoder encoder(settings.dataFolder);
+    if (encoder.encodeProgram(program, geometry).ok())
+        UnlitWarnings::print(program, encoder.stream(), geometry);
+}
+
 } // namespace
 
 int CardCommandLine::run(const CliArguments& args, CliHome& home) {
     AppSettings& settings = home.settings();
     ProgramList program;
-    QString error;
-    if (args.command == CliCommand::Send && !ProgramInput::load(args.program, program, &error)) {
-        printReason(error);
-        return kExitUsage;
+    if (args.command == CliCommand::Send) {
+        if (const int exit = ProgramCompiler::load(args.program, home, program); exit != kExitOk)
+            return exit;
     }
+    QString error;
     ParaBlock para;
     if (args.command == CliCommand::SendPara && !args.para.apply(settings.screenPara, &para, &error)) {
         printReason(error);
@@ -76,6 +100,8 @@ int CardCommandLine::run(const CliArguments& args, CliHome& home) {
         return kExitCardFailed;
     }
     printLine(stdout, message);
+    if (args.command == CliCommand::Send)
+        warnAboutUnlitItems(program, outcome, settings);
     if (outcome.parameters) {
         const ScreenParaEntry labels = ParameterLabels::of(*outcome.parameters, settings.screenPara.port);
         for (const QString& line : ParameterLabels::lines(labels))

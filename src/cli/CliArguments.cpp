@@ -1,5 +1,7 @@
 #include "cli/CliArguments.h"
 
+#include "cli/NameSuggestion.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -22,6 +24,35 @@ bool accepts(CliCommand c, const QString& option) {
 bool takesValue(const QString& option) {
     return option == u"home" || option == u"output" || option == u"geometry" || option == u"scale" ||
            ParaOverrides::isOption(option);
+}
+
+// Every option any command takes, for spelling help.
+QStringList optionNames() {
+    QStringList names{QStringLiteral("--home"),  QStringLiteral("--output"), QStringLiteral("--geometry"),
+                      QStringLiteral("--scale"), QStringLiteral("--help"),   QStringLiteral("--version")};
+    for (const QString& name : ParaOverrides::names())
+        names << QStringLiteral("--") + name;
+    return names;
+}
+
+QString withSuggestion(const QString& error, const QString& typed, const QStringList& names) {
+    const QString near = NameSuggestion::closest(typed, names);
+    return near.isEmpty() ? error : QStringLiteral("%1; did you mean '%2'?").arg(error, near);
+}
+
+QString unknownCommand(const QString& typed) {
+    return withSuggestion(QStringLiteral("unknown command '%1'").arg(typed), typed, commandNames());
+}
+
+// The command the line names, so that an error can point to that command's help.
+CliCommand commandIn(const QStringList& args) {
+    for (const QString& arg : args) {
+        if (arg == u"--")
+            break;
+        if (const CliCommand c = commandNamed(arg); c != CliCommand::None)
+            return c;
+    }
+    return CliCommand::None;
 }
 
 CliArguments failed(CliArguments a, const QString& error) {
@@ -60,18 +91,39 @@ std::optional<GeometryOption> CliArguments::parseGeometry(const QString& text) {
     return g;
 }
 
+QString CliArguments::helpCommand() const {
+    if (command == CliCommand::None || command == CliCommand::Help)
+        return QStringLiteral("dravikctl --help");
+    return QStringLiteral("dravikctl %1 --help").arg(commandName(command));
+}
+
 CliArguments CliArguments::parse(const QStringList& args) {
+    CliArguments a = parseLine(args);
+    // An error points to the help of the command the line names, even when it came before it.
+    if (!a.ok() && a.command == CliCommand::None)
+        a.command = commandIn(args);
+    return a;
+}
+
+CliArguments CliArguments::parseLine(const QStringList& args) {
     CliArguments a;
-    // Help wins over whatever else is wrong with the line: it shows the first command named.
+    // A bare dravikctl is someone finding out what it does.
+    if (args.isEmpty()) {
+        a.help = true;
+        return a;
+    }
+    // Help and the version win over whatever else is wrong with the line; help shows the first
+    // command named.
     const qsizetype end =
         args.contains(QStringLiteral("--")) ? args.indexOf(QStringLiteral("--")) : args.size();
     const QStringList options = args.first(end);
     if (options.contains(QStringLiteral("--help")) || options.contains(QStringLiteral("-h"))) {
         a.help = true;
-        for (const QString& arg : options) {
-            if ((a.command = commandNamed(arg)) != CliCommand::None)
-                break;
-        }
+        a.command = commandIn(options);
+        return a;
+    }
+    if (options.contains(QStringLiteral("--version"))) {
+        a.version = true;
         return a;
     }
     QStringList positional;
@@ -84,7 +136,7 @@ CliArguments CliArguments::parse(const QStringList& args) {
             if (a.command == CliCommand::None && positional.isEmpty()) {
                 a.command = commandNamed(arg);
                 if (a.command == CliCommand::None)
-                    return failed(a, QStringLiteral("unknown command '%1'").arg(arg));
+                    return failed(a, unknownCommand(arg));
             } else {
                 positional << arg;
             }
@@ -102,10 +154,11 @@ CliArguments CliArguments::parse(const QStringList& args) {
             name.truncate(eq);
             hasValue = true;
         }
-        if (!arg.startsWith(u"--") && arg != u"-o")
-            return failed(a, QStringLiteral("unknown option '%1'").arg(arg));
-        if (!takesValue(name))
-            return failed(a, QStringLiteral("unknown option '%1'").arg(arg));
+        if ((!arg.startsWith(u"--") && arg != u"-o") || !takesValue(name)) {
+            const QString typed = arg.section(u'=', 0, 0);
+            return failed(
+                a, withSuggestion(QStringLiteral("unknown option '%1'").arg(typed), typed, optionNames()));
+        }
         if (!hasValue) {
             if (i + 1 >= args.size())
                 return failed(a, QStringLiteral("option '%1' needs a value").arg(arg));
@@ -133,14 +186,15 @@ CliArguments CliArguments::parse(const QStringList& args) {
         } else if (name == u"geometry") {
             a.geometry = parseGeometry(value);
             if (!a.geometry)
-                return failed(a, QStringLiteral("--geometry %1: expected ROWSxCOLS or ROWSxCOLS:RGB "
-                                                "(rows 1..255, columns 1..2040, RGB 0, 1 or 2)")
+                return failed(a, QStringLiteral("--geometry %1: expected ROWSxCOLS or ROWSxCOLS:RGB, rows 1 "
+                                                "to 255, columns 1 to 2040, RGB 0, 1 or 2 (e.g. 16x96 or "
+                                                "16x96:0)")
                                      .arg(value));
         } else if (name == u"scale") {
             bool ok = false;
             a.scale = value.toInt(&ok);
             if (!ok || a.scale < 1 || a.scale > kMaxScale)
-                return failed(a, QStringLiteral("--scale %1: expected 1..%2").arg(value).arg(kMaxScale));
+                return failed(a, QStringLiteral("--scale %1: expected 1 to %2").arg(value).arg(kMaxScale));
         } else {
             QString reason;
             if (!a.para.set(name, value, &reason))
@@ -156,7 +210,7 @@ CliArguments CliArguments::parse(const QStringList& args) {
         if (!positional.isEmpty()) {
             a.helpFor = commandNamed(positional[0]);
             if (a.helpFor == CliCommand::None)
-                return failed(a, QStringLiteral("unknown command '%1'").arg(positional[0]));
+                return failed(a, unknownCommand(positional[0]));
         }
         return a;
     }

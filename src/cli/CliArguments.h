@@ -26,7 +26,8 @@ struct CliArguments {
 
     CliCommand command = CliCommand::None;
     CliCommand helpFor = CliCommand::None; // with `help`: the command asked about, if any
-    bool help = false;                     // --help anywhere: show the help of `command`
+    bool help = false;                     // --help anywhere, or no argument: show the help of `command`
+    bool version = false;                  // --version anywhere
     QString home;                          // --home DIR; empty: the executable's folder
     QString program;                       // PROGRAM.xml of encode, render and send
     QString output;                        // -o FILE
@@ -36,9 +37,14 @@ struct CliArguments {
     QString error;             // why the line is not usable; empty when it is
 
     bool ok() const { return error.isEmpty(); }
+    // "dravikctl encode --help" for a line naming encode, else "dravikctl --help".
+    QString helpCommand() const;
 
-    // `args` without the program name.
+    // `args` without the program name. A line with an error still names its command, if any.
     static CliArguments parse(const QStringList& args);
     // "16x64" or "16x64:2": rows 1..255, columns 1..2040, colour mode 0..2.
     static std::optional<GeometryOption> parseGeometry(const QString& text);
+
+private:
+    static CliArguments parseLine(const QStringList& args);
 };

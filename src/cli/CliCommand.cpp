@@ -34,3 +34,10 @@ CliCommand commandNamed(const QString& name) {
     }
     return CliCommand::None;
 }
+
+QStringList commandNames() {
+    QStringList names;
+    for (const auto& [c, name] : kNames)
+        names << QLatin1String(name);
+    return names;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The commands of dravikctl.
 enum class CliCommand {
@@ -20,3 +21,5 @@ enum class CliCommand {
 QString commandName(CliCommand command);
 // The command of a name; None for an unknown one.
 CliCommand commandNamed(const QString& name);
+// Every command's name, in the order of the help.
+QStringList commandNames();

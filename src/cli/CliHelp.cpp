@@ -23,15 +23,23 @@ Options:
   --home DIR   the folder of app.ini, screenPara.xml, data/ and language/
                (default: the folder of this program)
   -h, --help   show help; 'dravikctl COMMAND --help' shows the help of COMMAND
+  --version    show the version
+
+PROGRAM.xml is a program file as the Dravik editor saves it (in its user/ folder); the
+rich-text files of its text items are read from DIR/data/, and picture and animation paths
+that are not absolute are taken from the program file's folder.
 
 The card is reached over USB (vendor 8888, product 0006) with the port and host address of
 DIR/app.ini (keys port and hostAddr). Messages are in the language chosen there.
 
 Exit status:
-  0  the command succeeded (its status message is printed on stdout)
-  1  the card command, or the compilation, failed (the status message and the likely
-     causes are printed on stderr)
-  2  a usage error, or an input file that cannot be read (one line on stderr)
+  0  the command succeeded (its status message is printed on stdout); warnings about
+     checked items that light no LED go to stderr
+  1  the card command, or the compilation, failed, or no item is checked (the status
+     message and the likely causes are printed on stderr)
+  2  a usage error, or an input file that cannot be used: a program file that is missing or
+     no program, a checked item whose file is missing, unreadable, of an unknown format or
+     too large, an output that cannot be written (one line on stderr)
 )";
 
 const char* const kEncode =
@@ -39,16 +47,22 @@ const char* const kEncode =
 
 Compiles the checked items of PROGRAM.xml into the byte stream the sign's card stores, exactly
 as 'send' would, and writes it to FILE. Text items read their rich-text files from DIR/data/.
-Prints '<S> bytes, <B> blocks', B being the number of 54-byte blocks a transfer takes.
+Prints '<S> bytes, <B> blocks', B being the number of 54-byte blocks a transfer takes (on
+stderr when the stream goes to stdout).
 
-  -o FILE, --output FILE     where the stream goes (replaced whole)
-  --geometry ROWSxCOLS[:RGB] the screen to compile for: rows 1..255, columns 1..2040, and the
-                             colour mode RGB: 0 red only, 1 red and green, 2 red, green, blue.
+  -o FILE, --output FILE     where the stream goes: a file (replaced whole, through a
+                             temporary file), '-' for stdout, or an existing device or FIFO
+                             (written into)
+  --geometry ROWSxCOLS[:RGB] the screen to compile for. ROWS is 1 to 255 and COLS 1 to 2040,
+                             in decimal, with 'x' or 'X' between them; RGB is the colour
+                             mode: 0 red only, 1 red and green, 2 red, green and blue. One
+                             screen page, RGB + 1 planes of ROWS x (COLS / 8 rounded up)
+                             bytes, must stay within 65,535 bytes. Examples: 16x96, 16x96:0.
                              Default: the screen of DIR/app.ini (its height, width and rgb);
                              without :RGB its colour mode.
 
-A program larger than the card holds (2,088,960 bytes) prints the too-large message and
-exits with 1. Example:
+A program with no checked item prints the nothing-to-send message and exits with 1, as does
+one larger than the card holds (2,088,960 bytes) with the too-large message. Example:
   dravikctl encode user/shop.xml -o shop.bin --geometry 16x96:0
 )";
 
@@ -58,13 +72,13 @@ const char* const kRender =
 Compiles PROGRAM.xml as 'encode' does, reads the stream back record by record and draws
 every page as the sign would light it: round LED dots on black, unlit LEDs faintly, in the
 colours the screen has (red only, red and green, or RGB). Records stand one under the other,
-each under a caption with its number, item type, effect and page count; the pages of a
-record stand side by side, wrapped into rows.
+each under a caption with its number, the item's name and type, its effect and page count;
+the pages of a record stand side by side, wrapped into rows.
 
-  -o FILE.png             the picture (PNG, replaced whole)
+  -o FILE.png             the picture (PNG), written as encode writes its FILE ('-' for stdout)
   --geometry ROWSxCOLS[:RGB]
                           as for encode
-  --scale N               pixels per LED, 1..32 (default 4)
+  --scale N               pixels per LED, 1 to 32 (default 4)
 
 Example:
   dravikctl render user/shop.xml -o shop.png --scale 6
@@ -72,11 +86,12 @@ Example:
 
 const char* const kSend = R"(Usage: dravikctl [--home DIR] send PROGRAM.xml
 
-Sends the program as the editor's toolbar Send does: needs at least one checked item, opens
-the card, makes the handshake at the host address of DIR/app.ini, compiles the checked items
-for the screen the card reports and sends the stream block by block, each acknowledged, with
-up to two resends. With host address 255 no card answers: the configured screen is used and
-the blocks are paced (a full program then takes about half an hour).
+Sends the program as the editor's toolbar Send does: needs at least one checked item and
+every checked item's file readable (both checked before the card is opened), opens the card,
+makes the handshake at the host address of DIR/app.ini, compiles the checked items for the
+screen the card reports and sends the stream block by block, each acknowledged, with up to
+two resends. With host address 255 no card answers: the configured screen is used and the
+blocks are paced (a full program then takes about half an hour).
 
 Progress goes to stderr: a bar redrawn in place on a terminal, a line at every tenth of the
 way otherwise. Example:

@@ -5,12 +5,17 @@
 #include <QFileInfo>
 
 bool CliHome::load(const QString& folder, QString* error) {
-    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
-        if (error)
-            *error = QStringLiteral("home folder '%1' does not exist").arg(folder);
+    if (const QFileInfo info(folder); !folder.isEmpty() && !info.isDir()) {
+        if (error) {
+            const QString what = !info.exists()  ? QStringLiteral("does not exist")
+                                 : info.isFile() ? QStringLiteral("is a file, not a folder")
+                                                 : QStringLiteral("is not a folder");
+            *error = QStringLiteral("home folder '%1' %2").arg(folder, what);
+        }
         return false;
     }
-    settings_.loadSettings(folder);
+    // The data and user folders are the editor's to make; a command only reads them.
+    settings_.loadSettings(folder, false);
     // A home that holds only settings and data still speaks the configured language: the
     // language files installed beside the executable stand in for its missing ones.
     QString textFolder = settings_.exeFolder;

@@ -15,3 +15,8 @@ inline void printLine(std::FILE* stream, const QString& text) {
 inline void printReason(const QString& text) {
     printLine(stderr, QStringLiteral("dravikctl: ") + text);
 }
+
+// "1 block", "2 blocks": `noun` with an "s" unless the count is one.
+inline QString counted(long long count, const char* noun) {
+    return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(noun)).arg(count == 1 ? "" : "s");
+}

@@ -60,11 +60,13 @@ QStringList FailureHints::explain(const CliCardSession::Outcome& outcome, const 
                     .arg(ini)};
     case CommandStatus::NoReply:
         if (const auto& p = outcome.impossibleScreen)
-            return {QStringLiteral("the card answered with a screen of %1 rows and %2 columns, which no sign "
-                                   "has (12, 14 or 16 rows, 3 to 24 times as many columns), so nothing was "
-                                   "taken over: give it real parameters with send-para")
-                        .arg(p->height)
-                        .arg(p->width)};
+            return {
+                QStringLiteral("its parameters describe a screen of %1 rows and %2 columns, which no sign "
+                               "has (12, 14 or 16 rows, 3 to 24 times as many columns), so they count as "
+                               "no reply and nothing was taken over: give it real parameters with "
+                               "send-para")
+                    .arg(p->height)
+                    .arg(p->width)};
         return {QStringLiteral("the card answered the handshake, then fell silent (unplugged, or busy): "
                                "check the cable and try again")};
     default:

@@ -27,17 +27,17 @@ bool bad(QString* error, const QString& name, const QString& value, const QStrin
     return false;
 }
 
-const QStringList& optionNames() {
+} // namespace
+
+const QStringList& ParaOverrides::names() {
     static const QStringList names{
         QStringLiteral("addr"), QStringLiteral("height"), QStringLiteral("width"),  QStringLiteral("rgb"),
         QStringLiteral("oe"),   QStringLiteral("data"),   QStringLiteral("bright"), QStringLiteral("bat")};
     return names;
 }
 
-} // namespace
-
 bool ParaOverrides::isOption(const QString& name) {
-    return optionNames().contains(name);
+    return names().contains(name);
 }
 
 bool ParaOverrides::set(const QString& name, const QString& value, QString* error) {

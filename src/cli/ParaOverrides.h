@@ -3,6 +3,7 @@
 #include "link/ParaBlock.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -30,4 +31,6 @@ struct ParaOverrides {
     bool apply(const ScreenPara& screen, ParaBlock* out, QString* error) const;
 
     static bool isOption(const QString& name);
+    // "addr", "height", ... without the dashes.
+    static const QStringList& names();
 };

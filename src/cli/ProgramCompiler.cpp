@@ -4,18 +4,39 @@
 #include "cli/CliExit.h"
 #include "cli/CliHome.h"
 #include "cli/CliOutput.h"
+#include "cli/ItemFileCheck.h"
 #include "cli/ProgramInput.h"
+#include "cli/UnlitWarnings.h"
 #include "encode/ProgramEncoder.h"
 #include "program/ProgramList.h"
 
-int ProgramCompiler::compile(const CliArguments& args, CliHome& home, ProgramEncoder& encoder,
-                             SendGeometry* geometry) {
-    ProgramList program;
+#include <algorithm>
+
+int ProgramCompiler::load(const QString& path, CliHome& home, ProgramList& program) {
     QString error;
-    if (!ProgramInput::load(args.program, program, &error)) {
+    if (!ProgramInput::load(path, program, &error)) {
         printReason(error);
         return kExitUsage;
     }
+    // An empty stream would be a valid file that empties the sign; Send refuses it, and so do we.
+    const auto& items = program.items();
+    if (std::none_of(items.begin(), items.end(), [](const ProgramItem& i) { return i.check; })) {
+        printLine(stderr, home.message(StatusMessage::NothingToSend));
+        printReason(QStringLiteral("%1: no item is checked, so there is nothing to send").arg(path));
+        return kExitCardFailed;
+    }
+    if (const QString problem = ItemFileCheck::firstProblem(program, home.settings().dataFolder);
+        !problem.isEmpty()) {
+        printReason(problem);
+        return kExitUsage;
+    }
+    return kExitOk;
+}
+
+int ProgramCompiler::compile(const CliArguments& args, CliHome& home, ProgramList& program,
+                             ProgramEncoder& encoder, SendGeometry* geometry) {
+    if (const int exit = load(args.program, home, program); exit != kExitOk)
+        return exit;
     const ScreenPara& screen = home.settings().screenPara;
     SendGeometry g;
     if (args.geometry) {
@@ -44,5 +65,6 @@ int ProgramCompiler::compile(const CliArguments& args, CliHome& home, ProgramEnc
                         .arg(ProgramEncoder::kMaxStreamSize));
         return kExitCardFailed;
     }
+    UnlitWarnings::print(program, encoder.stream(), g);
     return kExitOk;
 }

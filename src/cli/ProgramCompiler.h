@@ -2,15 +2,23 @@
 
 #include "encode/SendGeometry.h"
 
+#include <QString>
+
 class CliHome;
 class ProgramEncoder;
+class ProgramList;
 struct CliArguments;
 
-// Compiles the program file of encode and render as Send would for the screen given by
-// --geometry, or else the configured one.
+// The program file of encode, render and send, read and compiled as Send would.
 class ProgramCompiler {
 public:
-    // Fills the encoder's stream and `geometry`. Anything but kExitOk has been explained on stderr.
-    static int compile(const CliArguments& args, CliHome& home, ProgramEncoder& encoder,
+    // Reads the program and refuses one that is no program file (exit 2), has no checked item
+    // (the nothing-to-send message, exit 1) or a checked item whose file cannot be drawn (exit 2).
+    // Anything but kExitOk has been explained on stderr.
+    static int load(const QString& path, CliHome& home, ProgramList& program);
+
+    // load(), then compiles for the screen given by --geometry, or else the configured one, and
+    // warns about items that light nothing. Fills `program`, the encoder's stream and `geometry`.
+    static int compile(const CliArguments& args, CliHome& home, ProgramList& program, ProgramEncoder& encoder,
                        SendGeometry* geometry);
 };

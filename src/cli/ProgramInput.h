@@ -4,10 +4,14 @@
 
 class ProgramList;
 
-// Reads the program file a command was given.
+// Reads the program file a command was given. The editor reads whatever it can of any file; a
+// command refuses a file that is not a program, since a script that names the wrong file wants
+// to hear it rather than send an empty sign.
 class ProgramInput {
 public:
-    // Appends the file's items to `list`. False, with a one-line reason, when the file is missing
-    // or cannot be read; a readable file yields whatever items it holds, as in the editor.
+    // Appends the file's items to `list`. False, with one line of reason naming the file, when it
+    // is missing, a directory or another non-regular file, empty, too large, unreadable, not
+    // well-formed XML or without a program root (an element "Records", or any root holding
+    // "Program" elements).
     static bool load(const QString& path, ProgramList& list, QString* error);
 };

@@ -32,8 +32,8 @@ void ProgressPrinter::setPosition(int position) {
     if (tenth <= lastTenth_)
         return;
     lastTenth_ = tenth;
-    std::fprintf(out_, "%s %d%% (%d/%d blocks)\n", label_.toUtf8().constData(), tenth * 10, position,
-                 maximum_);
+    std::fprintf(out_, "%s %d%% (%d/%d block%s)\n", label_.toUtf8().constData(), tenth * 10, position,
+                 maximum_, maximum_ == 1 ? "" : "s");
     std::fflush(out_);
 }
 

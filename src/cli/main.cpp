@@ -8,15 +8,22 @@
 #include "cli/RenderCommand.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The image codec's own complaints would come on top of the one line that names the file.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
     const CliArguments args = CliArguments::parse(app.arguments().mid(1));
     if (!args.ok()) {
-        printReason(args.error + QStringLiteral(" (see dravikctl --help)"));
+        printReason(QStringLiteral("%1 (see %2)").arg(args.error, args.helpCommand()));
         return kExitUsage;
+    }
+    if (args.version) {
+        printLine(stdout, QStringLiteral("dravikctl " DRAVIK_VERSION));
+        return kExitOk;
     }
     if (args.help || args.command == CliCommand::Help) {
         const CliCommand about = args.command == CliCommand::Help ? args.helpFor : args.command;

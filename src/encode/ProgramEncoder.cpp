@@ -8,6 +8,7 @@
 #include "encode/RichTextItemRenderer.h"
 #include "encode/TextItemRenderer.h"
 #include "program/DataFileName.h"
+#include "program/ProgramFile.h"
 #include "program/ProgramItem.h"
 #include "program/ProgramList.h"
 
@@ -33,11 +34,13 @@ ProgramEncoder::ProgramEncoder(QString dataFolder, TextItemRenderer& textRendere
 ProgramEncoder::~ProgramEncoder() = default;
 
 EncodeResult ProgramEncoder::encodeProgram(const ProgramList& program, const SendGeometry& geometry) {
-    return encodeProgram(std::span<const ProgramItem>(program.items()), geometry);
+    return encodeProgram(std::span<const ProgramItem>(program.items()), geometry, program.fileFolder());
 }
 
-EncodeResult ProgramEncoder::encodeProgram(std::span<const ProgramItem> items, const SendGeometry& geometry) {
+EncodeResult ProgramEncoder::encodeProgram(std::span<const ProgramItem> items, const SendGeometry& geometry,
+                                           const QString& programFolder) {
     geometry_ = geometry;
+    programFolder_ = programFolder;
     stream_.clear();
     writer_.reset();
     tooLarge_.reset();
@@ -141,7 +144,7 @@ void ProgramEncoder::renderText(const ProgramItem& item) {
 
 void ProgramEncoder::renderImage(const ProgramItem& item) {
     const QString* file = item.fileName();
-    PictureLoader loader(file ? *file : QString());
+    PictureLoader loader(file ? resolveItemPath(programFolder_, *file) : QString());
     // The header tells the width, so a picture too large for the card is never decoded.
     const int announced = loader.announcedWidth();
     if (announced > 0 && !recordFits(writer_->pageCount(announced)))
@@ -154,7 +157,8 @@ void ProgramEncoder::renderAnimation(const ProgramItem& item) {
     const QString* file = item.fileName();
     // Opening counts the frames without decoding them; the record's size is checked before
     // the first frame is drawn.
-    AnimationBitmap strip(file ? *file : QString(), geometry_.width, geometry_.height);
+    AnimationBitmap strip(file ? resolveItemPath(programFolder_, *file) : QString(), geometry_.width,
+                          geometry_.height);
     writeBitmapRecord(item, strip);
 }
 

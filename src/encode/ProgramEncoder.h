@@ -37,9 +37,11 @@ public:
 
     // Rebuilds the stream from the checked items, in order. Stops as soon as the stream would
     // pass kMaxStreamSize, before the record that does not fit is drawn. Anything but Ok leaves
-    // the stream empty.
+    // the stream empty. Relative picture and animation paths are taken from the program's file
+    // folder (`programFolder` for bare items).
     EncodeResult encodeProgram(const ProgramList& program, const SendGeometry& geometry);
-    EncodeResult encodeProgram(std::span<const ProgramItem> items, const SendGeometry& geometry);
+    EncodeResult encodeProgram(std::span<const ProgramItem> items, const SendGeometry& geometry,
+                               const QString& programFolder = {});
 
     // The last run's stream; unchanged until the next run.
     const std::vector<std::uint8_t>& stream() const { return stream_; }
@@ -63,6 +65,7 @@ private:
     bool moreFollows(const ProgramItem& item) const { return &item != last_; }
 
     QString dataFolder_;
+    QString programFolder_; // of the current run
     std::unique_ptr<TextItemRenderer> ownTextRenderer_;
     TextItemRenderer* textRenderer_;
     SendGeometry geometry_;

@@ -3,6 +3,9 @@
 #include "program/ProgramList.h"
 #include "program/XmlDocument.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -126,7 +129,14 @@ bool loadProgram(const QString& path, ProgramList& list) {
         }
         doc.leaveElement();
     }
+    list.setFileFolder(QFileInfo(path).absolutePath());
     list.relabelRoot();
     list.selectNode(list.items().empty() ? ProgramList::rootNode() : list.items().back().node());
     return read;
+}
+
+QString resolveItemPath(const QString& programFolder, const QString& storedPath) {
+    if (programFolder.isEmpty() || storedPath.isEmpty() || QDir::isAbsolutePath(storedPath))
+        return storedPath;
+    return QDir(programFolder).filePath(storedPath);
 }

@@ -122,6 +122,7 @@ void ProgramList::clear() {
     Items removed;
     removed.swap(items_);
     itemCount_ = textCount_ = imageCount_ = animationCount_ = timeCount_ = 0;
+    fileFolder_.clear();
     if (observer_) {
         for (const ProgramItem& item : removed) {
             observer_->nodeRemoved(item.node_);

@@ -32,6 +32,10 @@ public:
     void setClock(Clock clock) { clock_ = std::move(clock); }
     // The folder of the rich-text files; a new text item's name never names a file already there.
     void setDataFolder(const QString& folder) { dataFolder_ = folder; }
+    // The folder of the program file the list was read from or last saved to; relative picture and
+    // animation paths are taken from it (resolveItemPath). Empty for a program without a file.
+    void setFileFolder(const QString& folder) { fileFolder_ = folder; }
+    const QString& fileFolder() const { return fileFolder_; }
     // New texts (language change): relabels the root; item names already given stay.
     void setLabels(const ProgramLabels& labels);
     const ProgramLabels& labels() const { return labels_; }
@@ -92,5 +96,6 @@ private:
     ProgramLabels labels_;
     Clock clock_;
     QString dataFolder_;
+    QString fileFolder_;
     ProgramListObserver* observer_ = nullptr;
 };

@@ -3,6 +3,8 @@
 #include "CliFixture.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -74,6 +76,29 @@ TEST_F(CliFixture, CommandLinesGoodAndBad) {
          "48, 64, ... 384"},
         {{QStringLiteral("send-para"), QStringLiteral("--rgb"), QStringLiteral("RGBW")}, 2, "--rgb RGBW"},
         {{QStringLiteral("send-para"), QStringLiteral("--addr"), QStringLiteral("255")}, 2, "0..254"},
+
+        // Mistakes are named, with the likely meaning and the help that explains the command.
+        {{QStringLiteral("sned"), p},
+         2,
+         "unknown command 'sned'; did you mean 'send'? (see dravikctl --help)"},
+        {{QStringLiteral("Encode"), p, o, out}, 2, "did you mean 'encode'?"},
+        {{QStringLiteral("search")}, 2, "did you mean 'search-screen'?"},
+        {{QStringLiteral("help"), QStringLiteral("chek-time")}, 2, "did you mean 'check-time'?"},
+        {{QStringLiteral("render"), p, o, out, QStringLiteral("--scael"), QStringLiteral("2")},
+         2,
+         "unknown option '--scael'; did you mean '--scale'? (see dravikctl render --help)"},
+        {{QStringLiteral("encode"), p, o, out, QStringLiteral("--geometry=16x64:3")},
+         2,
+         "--geometry 16x64:3: expected ROWSxCOLS or ROWSxCOLS:RGB, rows 1 to 255, columns 1 to 2040, RGB 0, "
+         "1 "
+         "or 2 (e.g. 16x96 or 16x96:0) (see dravikctl encode --help)"},
+        {{QStringLiteral("-x"), QStringLiteral("initial")},
+         2,
+         "unknown option '-x' (see dravikctl initial --help)"},
+        {{QStringLiteral("get-para"), QStringLiteral("now")}, 2, "(see dravikctl get-para --help)"},
+        {{QStringLiteral("frobnicate")}, 2, "unknown command 'frobnicate' (see dravikctl --help)"},
+        {{QStringLiteral("encode"), QDir::tempPath(), o, out}, 2, "is a directory, not a program file"},
+        {{QStringLiteral("initial"), QStringLiteral("--version")}, 0, "dravikctl "},
     };
     for (const Line& line : lines) {
         SCOPED_TRACE(line.args.join(u' ').toStdString());
@@ -87,7 +112,32 @@ TEST_F(CliFixture, CommandLinesGoodAndBad) {
             EXPECT_EQ(r.err.count(u'\n'), 1) << "one line of reason";
         }
     }
-    const auto noHome = Dravikctl(path(QStringLiteral("nowhere"))).run({QStringLiteral("initial")});
-    EXPECT_EQ(noHome.exitCode, 2);
-    EXPECT_TRUE(noHome.err.contains(QStringLiteral("does not exist")));
+    struct Home {
+        QString folder;
+        const char* expected;
+    };
+    const QString file = path(QStringLiteral("out.bin"));
+    QFile(file).open(QIODevice::WriteOnly);
+    for (const Home& h : {Home{path(QStringLiteral("nowhere")), "' does not exist"},
+                          Home{file, "' is a file, not a folder"}}) {
+        const auto r = Dravikctl(h.folder).run({QStringLiteral("initial")});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err,
+                  QStringLiteral("dravikctl: home folder '%1%2\n").arg(h.folder, QLatin1String(h.expected)));
+    }
+}
+
+// Someone trying the program out types its name, or asks for its version.
+TEST_F(CliFixture, BareNameShowsTheUsageAndVersionTheVersion) {
+    const auto bare = Dravikctl(QString()).run({});
+    EXPECT_EQ(bare.exitCode, 0);
+    EXPECT_TRUE(bare.out.startsWith(QStringLiteral("Usage: dravikctl [--home DIR] COMMAND")))
+        << bare.out.toStdString();
+    EXPECT_TRUE(bare.err.isEmpty()) << bare.err.toStdString();
+
+    const auto version = Dravikctl(QString()).run({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^dravikctl \\d+\\.\\d+\\.\\d+\n$")).match(version.out).hasMatch())
+        << version.out.toStdString();
 }

@@ -70,17 +70,6 @@ TEST_F(CliCardTest, SendLeavesTheProgramOnTheCard) {
     EXPECT_TRUE(r.err.contains(QStringLiteral("100% (%1/%1 blocks)").arg(blocks))) << r.err.toStdString();
 }
 
-TEST_F(CliCardTest, SendWithNothingCheckedSendsNothing) {
-    ProgramList list;
-    list.createItem(ItemType::Time).check = false;
-    const QString file = path(QStringLiteral("unchecked.xml"));
-    ASSERT_TRUE(saveProgram(file, list));
-    const auto r = dravikctl().run({QStringLiteral("send"), file});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, message(0) + u'\n');
-    EXPECT_TRUE(loggedFrames(0x00).isEmpty());
-}
-
 TEST_F(CliCardTest, CheckTimeAndInitialReachTheCard) {
     const auto time = dravikctl().run({QStringLiteral("check-time")});
     ASSERT_EQ(time.exitCode, 0) << time.err.toStdString();
@@ -157,6 +146,7 @@ TEST_F(CliCardTest, CardFailuresSayWhatHappenedAndWhatToDo) {
         QStringList args;
         int message;
         const char* hint;
+        const char* contradiction = nullptr; // words that would contradict the message
     };
     const Case cases[] = {
         {"no card", {{"ABSENT", "1"}}, {QStringLiteral("check-time")}, kMsgLinkFailed, "70-dravik.rules"},
@@ -176,7 +166,12 @@ TEST_F(CliCardTest, CardFailuresSayWhatHappenedAndWhatToDo) {
          kMsgNoReply,
          "fell silent"},
         {"another address", {{"ADDR", "7"}}, {QStringLiteral("initial")}, kMsgLinkFailed, "hostAddr"},
-        {"a screen no sign has", {{"HEIGHT", "13"}}, {QStringLiteral("get-para")}, kMsgNoReply, "13 rows"},
+        {"a screen no sign has",
+         {{"HEIGHT", "13"}},
+         {QStringLiteral("get-para")},
+         kMsgNoReply,
+         "13 rows",
+         "answered"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,6 +182,9 @@ TEST_F(CliCardTest, CardFailuresSayWhatHappenedAndWhatToDo) {
         args.replaceInStrings(QStringLiteral("PROGRAM"), program());
         const auto r = d.run(args);
         expectFailure(r, c.message, QLatin1String(c.hint));
+        if (c.contradiction) {
+            EXPECT_FALSE(r.err.contains(QLatin1String(c.contradiction))) << r.err.toStdString();
+        }
     }
     const auto noCard = [&] {
         Dravikctl d(home());

@@ -1,6 +1,9 @@
 // encode and render through the real dravikctl.
 #include "CliFixture.h"
 
+#include "SimulatedCardConfig.h"
+
+#include "app/AppSettings.h"
 #include "encode/ProgramEncoder.h"
 #include "link/CardFrame.h"
 #include "program/ProgramFile.h"
@@ -11,27 +14,13 @@
 
 namespace {
 
-class CliCompileTest : public CliFixture {
-protected:
-    // The stream of the program as the editor compiles it, with the home's data folder.
-    std::vector<std::uint8_t> encodeHere(const QString& programFile, int rows, int columns, int rgb) const {
-        ProgramList program;
-        EXPECT_TRUE(loadProgram(programFile, program));
-        ProgramEncoder encoder(home() + QStringLiteral("/data/"));
-        SendGeometry g;
-        g.height = static_cast<std::uint8_t>(rows);
-        g.width = static_cast<std::uint16_t>(columns);
-        g.rgb = static_cast<std::uint8_t>(rgb);
-        EXPECT_TRUE(encoder.encodeProgram(program, g).ok());
-        return encoder.stream();
-    }
-    static std::vector<std::uint8_t> bytesOf(const QString& file) {
-        QFile f(file);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-        const QByteArray b = f.readAll();
-        return {b.begin(), b.end()};
-    }
-};
+using CliCompileTest = CliFixture;
+
+SendGeometry geometry(int rows, int columns, int rgb) {
+    return SendGeometry{.rgb = static_cast<std::uint8_t>(rgb),
+                        .height = static_cast<std::uint8_t>(rows),
+                        .width = static_cast<std::uint16_t>(columns)};
+}
 
 } // namespace
 
@@ -54,7 +43,7 @@ TEST_F(CliCompileTest, EncodeWritesTheEncodersStream) {
         const auto r = dravikctl().run(
             QStringList{QStringLiteral("encode"), program(), QStringLiteral("-o"), out} + c.options);
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        const auto expected = encodeHere(program(), c.rows, c.columns, c.rgb);
+        const auto expected = encodeHere(program(), geometry(c.rows, c.columns, c.rgb));
         EXPECT_GT(expected.size(), 10u + 10u + 10u) << "the text has pages";
         EXPECT_EQ(bytesOf(out), expected);
         EXPECT_EQ(r.out.trimmed(), QStringLiteral("%1 bytes, %2 blocks")
@@ -140,5 +129,109 @@ TEST_F(CliCompileTest, RenderDrawsTheLedsTheStreamLights) {
         }
         EXPECT_EQ(red, c.red);
         EXPECT_EQ(green, c.green);
+    }
+}
+
+TEST_F(CliCompileTest, SummaryCountsInWords) {
+    ProgramList program;
+    program.createItem(ItemType::Time);
+    const QString file = saveAs(QStringLiteral("clock.xml"), program);
+    struct Case {
+        const char* geometry;
+        const char* summary;
+    };
+    for (const Case c : {Case{"1x8:0", "11 bytes, 1 block"}, Case{"16x64:2", "394 bytes, 8 blocks"}}) {
+        SCOPED_TRACE(c.geometry);
+        const auto r = dravikctl().run({QStringLiteral("encode"), file, QStringLiteral("-o"),
+                                        path(QStringLiteral("clock.bin")), QStringLiteral("--geometry"),
+                                        QLatin1String(c.geometry)});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, QLatin1String(c.summary) + u'\n');
+    }
+}
+
+// A picture whose colours the screen lacks lights nothing: encode, render and send say so on
+// stderr and still do their work, the stream unchanged.
+TEST_F(CliCompileTest, ItemsThatLightNothingAreWarnedAbout) {
+    ProgramList program;
+    program.createItem(ItemType::Image, picture(QStringLiteral("white.bmp"), qRgb(255, 255, 255))).name =
+        QStringLiteral("white");
+    program.createItem(ItemType::Image, picture(QStringLiteral("red.bmp"), qRgb(255, 0, 0))).name =
+        QStringLiteral("red");
+    const QString file = saveAs(QStringLiteral("mixed.xml"), program);
+    const QString warning = QStringLiteral(
+        "dravikctl: warning: item 1 \"white\" (image) lights no LED on a 16 x 64 red screen: a picture "
+        "lights "
+        "only pixels with red of 224 or more and no green or blue at all (white and grey stay dark)\n");
+
+    struct Case {
+        const char* command;
+        int rgb;
+        bool warned;
+    };
+    for (const Case c : {Case{"encode", 0, true}, Case{"encode", 2, false}, Case{"render", 0, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.command << " " << c.rgb);
+        const QString out = path(QStringLiteral("out"));
+        const auto r = dravikctl().run({QLatin1String(c.command), file, QStringLiteral("-o"), out,
+                                        QStringLiteral("--geometry"), QStringLiteral("16x64:%1").arg(c.rgb)});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.err, c.warned ? warning : QString());
+        if (QLatin1String(c.command) == QLatin1String("encode")) {
+            EXPECT_EQ(bytesOf(out), encodeHere(file, geometry(16, 64, c.rgb)));
+        }
+    }
+    Dravikctl d = dravikctl();
+    d.card(QStringLiteral("HEIGHT"), QStringLiteral("16"));
+    d.card(QStringLiteral("WIDTH"), QStringLiteral("64"));
+    d.card(QStringLiteral("RGB"), QStringLiteral("0"));
+    const auto sent = d.run({QStringLiteral("send"), file});
+    ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    EXPECT_EQ(sent.out, message(4) + u'\n');
+    EXPECT_TRUE(sent.err.endsWith(warning)) << sent.err.toStdString();
+    EXPECT_EQ(bytesOf(QString::fromStdString(simulatedProgramPath(cardState().toStdString()))),
+              encodeHere(file, geometry(16, 64, 0)));
+}
+
+// The captions name each item's effect as the editor's list does, in the configured language.
+TEST_F(CliCompileTest, RenderCaptionsNameTheEffectInTheConfiguredLanguage) {
+    ProgramList program;
+    program.createItem(ItemType::Image, picture(QStringLiteral("red.bmp"), qRgb(255, 0, 0))).effect = 3;
+    program.createItem(ItemType::Time);
+    const QString file = saveAs(QStringLiteral("effects.xml"), program);
+    const auto render = [&](int language) {
+        AppSettings s;
+        s.loadSettings(home());
+        s.language = language;
+        EXPECT_TRUE(s.saveSettings());
+        const QString png = path(QStringLiteral("effects%1.png").arg(language));
+        const auto r = dravikctl().run({QStringLiteral("render"), file, QStringLiteral("-o"), png});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return QImage(png);
+    };
+    const QImage english = render(3);
+    const QImage german = render(5);
+    ASSERT_FALSE(english.isNull());
+    EXPECT_NE(english, german) << "the same caption in English and German";
+}
+
+// A picture too large to draw even at one pixel per LED cannot be helped by a smaller --scale.
+TEST_F(CliCompileTest, RenderSuggestsASmallerScaleOnlyWhenThereIsOne) {
+    ProgramList program;
+    for (int i = 0; i < 800; ++i)
+        program.createItem(ItemType::Time);
+    const QString file = saveAs(QStringLiteral("clocks.xml"), program);
+    struct Case {
+        const char* scale;
+        const char* remedy;
+    };
+    for (const Case c : {Case{"1", ": check fewer items\n"}, Case{"2", ": choose a smaller --scale or fewer "
+                                                                       "checked items\n"}}) {
+        SCOPED_TRACE(c.scale);
+        const auto r =
+            dravikctl().run({QStringLiteral("render"), file, QStringLiteral("-o"),
+                             path(QStringLiteral("clocks.png")), QStringLiteral("--geometry"),
+                             QStringLiteral("1x2040:0"), QStringLiteral("--scale"), QLatin1String(c.scale)});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.endsWith(QLatin1String(c.remedy))) << r.err.toStdString();
     }
 }

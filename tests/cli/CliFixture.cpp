@@ -1,9 +1,14 @@
 #include "CliFixture.h"
 
 #include "app/UiText.h"
+#include "encode/ProgramEncoder.h"
+#include "program/ProgramFile.h"
+#include "program/ProgramList.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 
 namespace {
 
@@ -54,4 +59,45 @@ Dravikctl CliFixture::dravikctl() const {
     d.card(QStringLiteral("STATE"), cardState());
     d.card(QStringLiteral("LOG"), cardLog());
     return d;
+}
+
+QString CliFixture::writeFile(const QString& name, const QByteArray& bytes) const {
+    const QString file = path(name);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+    EXPECT_EQ(f.write(bytes), bytes.size());
+    return file;
+}
+
+QString CliFixture::picture(const QString& name, QRgb colour, QSize size) const {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString file = path(name);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    EXPECT_TRUE(image.save(file, "BMP")) << file.toStdString();
+    return file;
+}
+
+QString CliFixture::saveAs(const QString& name, const ProgramList& program) const {
+    const QString file = path(name);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    EXPECT_TRUE(saveProgram(file, program)) << file.toStdString();
+    return file;
+}
+
+std::vector<std::uint8_t> CliFixture::encodeHere(const QString& programFile,
+                                                 const SendGeometry& geometry) const {
+    ProgramList program;
+    EXPECT_TRUE(loadProgram(programFile, program));
+    ProgramEncoder encoder(home() + QStringLiteral("/data/"));
+    EXPECT_TRUE(encoder.encodeProgram(program, geometry).ok());
+    return encoder.stream();
+}
+
+std::vector<std::uint8_t> CliFixture::bytesOf(const QString& file) {
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QByteArray b = f.readAll();
+    return {b.begin(), b.end()};
 }

@@ -54,6 +54,8 @@ Dravikctl::Result Dravikctl::run(const QStringList& args) const {
             setrlimit(RLIMIT_FSIZE, &r);
         });
     }
+    if (!workingDirectory_.isEmpty())
+        process.setWorkingDirectory(workingDirectory_);
     QStringList all;
     if (!home_.isEmpty())
         all << QStringLiteral("--home") << home_;
@@ -71,7 +73,8 @@ Dravikctl::Result Dravikctl::run(const QStringList& args) const {
         process.waitForFinished();
     }
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.outBytes = process.readAllStandardOutput();
+    result.out = QString::fromUtf8(result.outBytes);
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
 }

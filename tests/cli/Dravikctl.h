@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -11,9 +12,11 @@ public:
         int exitCode = -1;
         QString out;
         QString err;
+        QByteArray outBytes; // stdout as written, for streams and pictures sent there
     };
 
-    // `home` is passed as --home; the card starts absent-free with address 1 unless told otherwise.
+    // `home` is passed as --home (nothing when empty); the card starts absent-free with address 1
+    // unless told otherwise.
     explicit Dravikctl(QString home);
 
     // The test programs are in tests/ of the build folder, the programs at its top.
@@ -24,10 +27,13 @@ public:
     void card(const QString& name, const QString& value);
     // Files the program writes may not grow past `bytes`, as on a disk that is full.
     void limitFileSize(long long bytes) { fileSizeLimit_ = bytes; }
+    // The folder the program starts in; the test's own when empty.
+    void setWorkingDirectory(const QString& folder) { workingDirectory_ = folder; }
     Result run(const QStringList& args) const;
 
 private:
     QString home_;
     QProcessEnvironment environment_;
     long long fileSizeLimit_ = -1;
+    QString workingDirectory_;
 };

@@ -1,8 +1,13 @@
+#include "GifWriter.h"
 #include "PageView.h"
 #include "encode/PictureLoader.h"
 #include "encode/ProgramEncoder.h"
+#include "encode/RecordHeader.h"
+#include "program/ProgramFile.h"
 #include "program/ProgramItem.h"
+#include "program/ProgramList.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -227,4 +232,41 @@ TEST_F(PictureItemTest, TransparentPixelsStayDark) {
             for (int x = 0; x < 64; ++x)
                 ASSERT_EQ(PageView(s, g, 0, 0).colour(x, y), x < 32 ? 1 : 0) << x << "," << y;
     }
+}
+
+// A program read from its file finds relative picture and animation paths beside that file,
+// whatever the working directory, exactly as it finds the same files named absolutely; bare
+// items keep reading them from the working directory, where they are not.
+TEST_F(PictureItemTest, RelativePathsAreTakenFromTheProgramsFolder) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("signs/pics")));
+    QImage red(24, 16, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    ASSERT_TRUE(red.save(dir.filePath(QStringLiteral("signs/pics/logo.bmp")), "BMP"));
+    GifWriter gif(QSize(8, 8));
+    for (int i = 0; i < 3; ++i)
+        gif.addFrame(red.copy(0, 0, 8, 8));
+    ASSERT_TRUE(gif.save(dir.filePath(QStringLiteral("signs/anim.gif"))));
+
+    ProgramList written;
+    written.createItem(ItemType::Image, QStringLiteral("pics/logo.bmp"));
+    written.createItem(ItemType::Animation, QStringLiteral("anim.gif"));
+    const QString file = dir.filePath(QStringLiteral("signs/menu.xml"));
+    ASSERT_TRUE(saveProgram(file, written));
+    ProgramList program;
+    ASSERT_TRUE(loadProgram(file, program));
+
+    const SendGeometry g{.rgb = 0, .height = 16, .width = 16};
+    ASSERT_TRUE(encoder.encodeProgram(program, g).ok());
+    const std::vector<std::uint8_t> relative = encoder.stream();
+    EXPECT_EQ(relative.size(), 10u + 2 * 32 + 10 + 3 * 32) << "two pages of picture, three frames";
+
+    std::vector<ProgramItem> absolute(program.begin(), program.end());
+    *absolute[0].fileName() = dir.filePath(QStringLiteral("signs/pics/logo.bmp"));
+    *absolute[1].fileName() = dir.filePath(QStringLiteral("signs/anim.gif"));
+    ASSERT_TRUE(encoder.encodeProgram(absolute, g).ok());
+    EXPECT_EQ(encoder.stream(), relative);
+
+    const std::vector<ProgramItem> bare(program.begin(), program.end());
+    ASSERT_TRUE(encoder.encodeProgram(bare, g).ok());
+    EXPECT_EQ(encoder.stream().size(), 2 * RecordHeader::kSize);
 }

@@ -4,6 +4,7 @@
 #include "program/ProgramList.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -207,3 +208,42 @@ TEST_F(ProgramFileTest, ProgramsOfUnknownTypeAreSkipped) {
 }
 
 } // namespace
+
+// Picture and animation paths written relative mean the program file's folder, wherever the
+// program is run from (cron starts in the home folder); saving writes them back as they were.
+TEST_F(ProgramFileTest, RelativePicturePathsAreTakenFromTheProgramsFolder) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("signs")));
+    const QByteArray original = crlfLines({
+        kDeclaration + "<Records>",
+        R"(<Program type="1" name="logo" check="1" effect="0" speed="1" stay="0" border="0" borderColor="0" borderSpeed="3">)",
+        "<fileName>pics/logo.bmp</fileName>",
+        "</Program>",
+        "</Records>",
+    });
+    writeAll(path("signs/menu.xml"), original);
+    ASSERT_TRUE(loadProgram(path("signs/menu.xml"), list));
+    EXPECT_EQ(list.fileFolder(), path("signs"));
+    EXPECT_EQ(*at(0).fileName(), QStringLiteral("pics/logo.bmp"));
+    ASSERT_TRUE(saveProgram(path("signs/again.xml"), list));
+    EXPECT_EQ(readAll(path("signs/again.xml")), original);
+    list.clear();
+    EXPECT_EQ(list.fileFolder(), QString()) << "a cleared list belongs to no file";
+
+    struct Case {
+        const char* folder;
+        const char* stored;
+        const char* resolved;
+    };
+    const Case cases[] = {
+        {"/srv/signs", "pics/logo.bmp", "/srv/signs/pics/logo.bmp"},
+        {"/srv/signs", "../logo.bmp", "/srv/signs/../logo.bmp"},
+        {"/srv/signs", "/opt/pics/logo.bmp", "/opt/pics/logo.bmp"},
+        {"/srv/signs", "", ""},
+        {"", "pics/logo.bmp", "pics/logo.bmp"}, // a program without a file: as the editor always did
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(resolveItemPath(QLatin1String(c.folder), QLatin1String(c.stored)),
+                  QLatin1String(c.resolved));
+    }
+}

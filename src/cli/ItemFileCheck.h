@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class ProgramList;
+
+// The files the checked items are drawn from. The editor sends an item whose file is missing as an
+// empty record; a command refuses the program instead, since whoever runs it from a script or
+// cron would otherwise load a sign with a hole in its program and never hear of it.
+class ItemFileCheck {
+public:
+    // One line naming the first checked item whose rich-text, picture or animation file is
+    // missing, unreadable, of an unknown format or too large to decode, and that file; empty when
+    // every checked item can be drawn. Text files are looked for in `dataFolder`, pictures and
+    // animations as the encoder finds them.
+    static QString firstProblem(const ProgramList& program, const QString& dataFolder);
+};

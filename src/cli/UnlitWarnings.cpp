@@ -1,0 +1,44 @@
+#include "cli/UnlitWarnings.h"
+
+#include "cli/CliOutput.h"
+#include "cli/ItemLabel.h"
+#include "cli/ScreenLabel.h"
+#include "encode/UnlitItems.h"
+#include "program/ProgramList.h"
+
+namespace {
+
+// The likely cause, in the screen's own terms.
+QString cause(ItemType type, std::uint8_t rgb) {
+    if (type == ItemType::Image) {
+        switch (rgb) {
+        case 0:
+            return QStringLiteral(
+                "a picture lights only pixels with red of 224 or more and no green or blue at "
+                "all (white and grey stay dark)");
+        case 1:
+            return QStringLiteral(
+                "a picture lights only pixels with red or green of 224 or more and no blue at "
+                "all (white and grey stay dark)");
+        default:
+            return QStringLiteral("a picture lights only pixels with red, green or blue of 224 or more");
+        }
+    }
+    const QString what =
+        type == ItemType::Text ? QStringLiteral("its characters are") : QStringLiteral("its frames are");
+    return QStringLiteral(
+               "%1 black, in colours this screen lacks or dimmer than 224 of 255, or there are none")
+        .arg(what);
+}
+
+} // namespace
+
+void UnlitWarnings::print(const ProgramList& program, std::span<const std::uint8_t> stream,
+                          const SendGeometry& geometry) {
+    const auto& items = program.items();
+    for (const std::size_t i : unlitItems(items, stream, geometry)) {
+        printReason(QStringLiteral("warning: %1 lights no LED on a %2 screen: %3")
+                        .arg(ItemLabel::of(items[i], i), ScreenLabel::of(geometry),
+                             cause(items[i].type(), geometry.rgb)));
+    }
+}

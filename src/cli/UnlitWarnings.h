@@ -1,0 +1,18 @@
+#pragma once
+
+#include "encode/SendGeometry.h"
+
+#include <cstdint>
+#include <span>
+
+class ProgramList;
+
+// A checked item that lights no LED on the screen compiled for is almost always a mistake (a
+// black-and-white picture on a red sign, a text in the background colour): one warning line on
+// stderr for each. The stream and the exit status stay as they are.
+class UnlitWarnings {
+public:
+    // `stream` is the encoder's stream of `program` for `geometry`.
+    static void print(const ProgramList& program, std::span<const std::uint8_t> stream,
+                      const SendGeometry& geometry);
+};

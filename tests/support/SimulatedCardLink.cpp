@@ -12,7 +12,8 @@ bool SimulatedCardLink::open(CardReplyTarget* target) {
     auto& card = SimulatedCard::instance();
     if (open_ || !card.init())
         return false;
-    if (!card.open(SimulatedCard::kVendorId, SimulatedCard::kProductId)) {
+    handle_ = card.open(SimulatedCard::kVendorId, SimulatedCard::kProductId);
+    if (handle_ == 0) {
         card.exit();
         return false;
     }
@@ -32,7 +33,7 @@ std::uint64_t SimulatedCardLink::write(const CardFrame::Report& report) {
     writes_.push_back(w);
     if (!open_)
         return sequence;
-    SimulatedCard::instance().write(report.data(), report.size());
+    SimulatedCard::instance().write(handle_, report.data(), report.size());
     collectReplies();
     return sequence;
 }
@@ -40,7 +41,7 @@ std::uint64_t SimulatedCardLink::write(const CardFrame::Report& report) {
 void SimulatedCardLink::collectReplies() {
     CardFrame::Bytes buffer{};
     for (;;) {
-        const int n = SimulatedCard::instance().read(buffer.data(), buffer.size(), 0);
+        const int n = SimulatedCard::instance().read(handle_, buffer.data(), buffer.size(), 0);
         if (n <= 0)
             return;
         CardReply reply = CardReply::fromBytes(std::span(buffer).first(static_cast<std::size_t>(n)));
@@ -65,8 +66,9 @@ void SimulatedCardLink::releaseClose() {
 
 void SimulatedCardLink::close() {
     auto& card = SimulatedCard::instance();
-    card.close();
+    card.close(handle_);
     card.exit();
+    handle_ = 0;
     open_ = false;
     closeRequested_ = false;
     ++closes_;

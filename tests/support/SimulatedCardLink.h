@@ -43,6 +43,7 @@ private:
 
     std::function<long long()> now_;
     CardReplyTarget* target_ = nullptr;
+    int handle_ = 0; // the card's handle while open
     std::deque<CardReply> pending_;
     std::vector<Write> writes_;
     bool open_ = false;

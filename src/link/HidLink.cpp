@@ -113,7 +113,6 @@ void HidLink::requestClose() {
         closeAfter_ = queued_;
     }
     closeRequested_.store(true);
-    // Cuts short the reader's rest after a failed read.
     std::lock_guard lock(readerMutex_);
     readerWake_.notify_all();
 }
@@ -172,10 +171,10 @@ void HidLink::readerLoop() {
         }
         if (closeRequested_.load()) {
             closeDevice(device);
-            rest(kRestAfterCloseMs, false);
+            rest(kRestAfterCloseMs);
         } else if (count < 0) {
             // A vanished card fails at once; do not spin while the command waits for its time-out.
-            rest(kReadTimeoutMs, true);
+            rest(kReadTimeoutMs);
         }
     }
 }
@@ -201,11 +200,11 @@ void HidLink::closeDevice(hid_device* device) {
     closedWake_.notify_all();
 }
 
-void HidLink::rest(int ms, bool untilCloseRequest) {
+// A close request (only possible while a handle exists) or the end of the link cuts a rest short.
+void HidLink::rest(int ms) {
     std::unique_lock lock(readerMutex_);
-    readerWake_.wait_for(lock, std::chrono::milliseconds(ms), [this, untilCloseRequest] {
-        return stopping_.load() || (untilCloseRequest && closeRequested_.load());
-    });
+    readerWake_.wait_for(lock, std::chrono::milliseconds(ms),
+                         [this] { return stopping_.load() || closeRequested_.load(); });
 }
 
 void HidLink::post(const CardReply& reply) {

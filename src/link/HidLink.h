@@ -63,7 +63,7 @@ private:
     void post(const CardReply& reply);
     void closeDevice(hid_device_* device);
     void deliverReplies();
-    void rest(int ms, bool untilCloseRequest);
+    void rest(int ms);
 
     std::atomic<hid_device_*> handle_{nullptr}; // the reader's handle; set while the link is open
     std::atomic<bool> closeRequested_{false};

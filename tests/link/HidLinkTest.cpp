@@ -55,6 +55,10 @@ protected:
         const int reads = card().readCalls();
         return waitQuietly([&] { return card().readCalls() > reads; });
     }
+    // Returns once the reader has taken one more reply from the card and handled it.
+    static bool replyReadAndHandled(int repliesBefore) {
+        return waitQuietly([&] { return card().repliesRead() > repliesBefore; }) && readerMovedOn();
+    }
 };
 
 } // namespace
@@ -193,11 +197,12 @@ TEST_F(HidLinkTest, AForgottenTargetIsNeverCalled) {
         ASSERT_TRUE(link.open(target.get()));
         if (inFlight)
             card().holdNextReply();
+        const int repliesBefore = card().repliesRead();
         send(link, CardFrame::handshake(1));
         if (inFlight)
             ASSERT_TRUE(card().waitUntilReplyHeld(5s));
         else
-            ASSERT_TRUE(waitQuietly([] { return card().repliesRead() == 1; }) && readerMovedOn());
+            ASSERT_TRUE(replyReadAndHandled(repliesBefore));
         link.forget(target.get());
         target.reset(); // a delivery would now touch freed memory
         card().releaseReply();
@@ -215,7 +220,7 @@ TEST_F(HidLinkTest, AReplyIsStampedWithTheReportsBegunBeforeItWasRead) {
     RecordingTarget target;
     ASSERT_TRUE(link.open(&target));
     const std::uint64_t first = link.write(CardFrame::handshake(1).report());
-    ASSERT_TRUE(waitQuietly([] { return card().repliesRead() == 1; }) && readerMovedOn());
+    ASSERT_TRUE(replyReadAndHandled(0));
     // The first reply is read; the second report begins before it reaches the main thread.
     const std::uint64_t second = link.write(CardFrame::bare(1, CardCommand::GetPara).report());
     ASSERT_TRUE(waitQuietly([] { return card().received().size() == 2; }));

@@ -78,9 +78,11 @@ public:
     // Up to 64 bytes of the handle's next due reply; 0 after `timeoutMs` without one (negative:
     // wait for ever); -1 when the handle is closed, also by a close while waiting, or unplugged.
     int read(int handle, unsigned char* buffer, std::size_t length, int timeoutMs);
-    bool present() const;                // hid_open would find the card
-    bool isOpen(int handle) const;       // the handle is open
-    void concurrentCall(const char* fn); // two threads were inside `fn` and another call on one handle
+    bool present() const;          // hid_open would find the card
+    bool isOpen(int handle) const; // the handle is open
+    // A thread entered `fn` while another was inside hidapi on the same handle: reported, and
+    // fatal unless the config says otherwise.
+    void concurrentCall(const char* fn);
 
     // Holding a reply in flight: the next read that takes a reply keeps it, without returning,
     // until releaseReply().

@@ -3,14 +3,7 @@
 #include "app/AppSettings.h"
 #include "cli/ProgressPrinter.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
-
 namespace {
-// The reader closes the card within one read time-out once the last frames are written; a card
-// that hangs in a write must not hang the program.
-constexpr int kCloseWaitMs = 3000;
 constexpr std::uint32_t kRed = 0x0000FF;
 } // namespace
 
@@ -22,8 +15,9 @@ CliCardSession::CliCardSession(AppSettings& settings, const UiText& texts, const
     panelRelay_.setClient(&exchange_);
 }
 
+// Every end requests the close. Frames handed over before it (a clock sent to address 255, the
+// last block) still reach the card: the link, destroyed after this, writes them before it closes.
 CliCardSession::~CliCardSession() {
-    waitUntilClosed();
     hidLink_.forget(&link_);
 }
 
@@ -60,7 +54,6 @@ CliCardSession::Outcome CliCardSession::run(const std::function<void()>& start,
     // A command refused at once has already ended.
     if (!finished_)
         loop_.exec();
-    waitUntilClosed();
     if (progress_)
         progress_->finish();
     outcome_.status = status();
@@ -73,17 +66,6 @@ CliCardSession::Outcome CliCardSession::run(const std::function<void()>& start,
 void CliCardSession::finish() {
     finished_ = true;
     loop_.quit();
-}
-
-// Every end requests the close; frames handed over before it (a clock sent to address 255, the
-// last block) still have to reach the card before the program may end.
-void CliCardSession::waitUntilClosed() {
-    QElapsedTimer waited;
-    waited.start();
-    while (hidLink_.isOpen() && waited.elapsed() < kCloseWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
 }
 
 void CliCardSession::showStatus(const QString& text, bool timed) {

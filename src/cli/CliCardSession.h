@@ -69,7 +69,6 @@ public:
 private:
     Outcome run(const std::function<void()>& start, const std::function<CommandStatus()>& status);
     void finish();
-    void waitUntilClosed();
 
     AppSettings& settings_;
     HidLink hidLink_;

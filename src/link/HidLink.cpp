@@ -7,8 +7,21 @@
 #include <hidapi.h>
 
 #include <chrono>
+#include <string>
 #include <sys/eventfd.h>
 #include <unistd.h>
+
+namespace {
+
+// The path of the first card on the bus, so both handles open the same one.
+std::string firstCardPath() {
+    hid_device_info* found = hid_enumerate(HidLink::kVendorId, HidLink::kProductId);
+    std::string path = found != nullptr && found->path != nullptr ? found->path : "";
+    hid_free_enumeration(found);
+    return path;
+}
+
+} // namespace
 
 HidLink::HidLink(QObject* parent) : QObject(parent) {
     wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -21,11 +34,17 @@ HidLink::HidLink(QObject* parent) : QObject(parent) {
 }
 
 HidLink::~HidLink() {
+    // The close goes the usual way, so it waits for every report handed over and never meets a
+    // write; only then do the threads stop.
+    requestClose();
+    {
+        std::unique_lock lock(readerMutex_);
+        closedWake_.wait(lock, [this] { return handle_.load() == nullptr; });
+    }
     stopping_.store(true);
     {
         std::lock_guard lock(writeMutex_);
         writeWake_.notify_all();
-        writtenWake_.notify_all();
     }
     {
         std::lock_guard lock(readerMutex_);
@@ -33,10 +52,6 @@ HidLink::~HidLink() {
     }
     writer_.join();
     reader_.join();
-    if (hid_device* device = handle_.exchange(nullptr)) {
-        hid_close(device);
-        hid_exit();
-    }
     delete wakeNotifier_;
     if (wakeFd_ >= 0)
         ::close(wakeFd_);
@@ -47,17 +62,29 @@ bool HidLink::open(CardReplyTarget* target) {
         return false;
     if (hid_init() != 0)
         return false;
-    hid_device* device = hid_open(kVendorId, kProductId, nullptr);
-    if (device == nullptr) {
+    const std::string path = firstCardPath();
+    hid_device* reading = path.empty() ? nullptr : hid_open_path(path.c_str());
+    hid_device* writing = reading == nullptr ? nullptr : hid_open_path(path.c_str());
+    if (writing == nullptr) {
+        if (reading != nullptr)
+            hid_close(reading);
         hid_exit();
         return false;
     }
-    // The target and a cleared close request must be visible before the handle is.
+    // The target, a cleared close request and the writer's handle must be in place before the
+    // reader sees its handle.
     closeRequested_.store(false);
-    replyTarget_.store(target);
+    {
+        std::lock_guard lock(replyMutex_);
+        replyTarget_ = target;
+    }
+    {
+        std::lock_guard lock(writeDeviceMutex_);
+        writeHandle_ = writing;
+    }
     {
         std::lock_guard lock(readerMutex_);
-        handle_.store(device);
+        handle_.store(reading);
     }
     readerWake_.notify_all();
     return true;
@@ -86,11 +113,14 @@ void HidLink::requestClose() {
         closeAfter_ = queued_;
     }
     closeRequested_.store(true);
+    std::lock_guard lock(readerMutex_);
+    readerWake_.notify_all();
 }
 
 void HidLink::forget(CardReplyTarget* target) {
-    replyTarget_.compare_exchange_strong(target, nullptr);
     std::lock_guard lock(replyMutex_);
+    if (replyTarget_ == target)
+        replyTarget_ = nullptr;
     std::erase_if(replies_, [target](const PendingReply& p) { return p.target == target; });
 }
 
@@ -100,17 +130,17 @@ void HidLink::writerLoop() {
         {
             std::unique_lock lock(writeMutex_);
             writeWake_.wait(lock, [this] { return stopping_.load() || !writeQueue_.empty(); });
-            if (stopping_.load())
+            if (writeQueue_.empty())
                 return;
             report = writeQueue_.front();
             writeQueue_.pop_front();
         }
         {
             // A failed write is not reported: the command notices the missing reply.
-            std::lock_guard device(deviceMutex_);
+            std::lock_guard device(writeDeviceMutex_);
             writesStarted_.fetch_add(1);
-            if (hid_device* h = handle_.load())
-                hid_write(h, report.data(), report.size());
+            if (writeHandle_ != nullptr)
+                hid_write(writeHandle_, report.data(), report.size());
         }
         {
             std::lock_guard lock(writeMutex_);
@@ -122,27 +152,29 @@ void HidLink::writerLoop() {
 
 void HidLink::readerLoop() {
     CardFrame::Bytes buffer{};
-    while (!stopping_.load()) {
+    for (;;) {
         hid_device* device = nullptr;
         {
             std::unique_lock lock(readerMutex_);
             readerWake_.wait(lock, [this] { return stopping_.load() || handle_.load() != nullptr; });
-            if (stopping_.load())
-                return;
             device = handle_.load();
         }
+        // The link stops only once closed.
+        if (device == nullptr)
+            return;
         const int count = hid_read_timeout(device, buffer.data(), buffer.size(), kReadTimeoutMs);
         if (count > 0) {
             CardReply reply = CardReply::fromBytes(std::span(buffer).first(static_cast<std::size_t>(count)));
+            // Stamped after the read returned: a report counted later was not begun before it.
             reply.writesStarted = writesStarted_.load();
-            post(replyTarget_.load(), reply);
+            post(reply);
         }
         if (closeRequested_.load()) {
             closeDevice(device);
-            restOrStop(kRestAfterCloseMs);
+            rest(kRestAfterCloseMs);
         } else if (count < 0) {
             // A vanished card fails at once; do not spin while the command waits for its time-out.
-            restOrStop(kReadTimeoutMs);
+            rest(kReadTimeoutMs);
         }
     }
 }
@@ -151,27 +183,38 @@ void HidLink::closeDevice(hid_device* device) {
     {
         // Every report handed over before the close request goes out first.
         std::unique_lock lock(writeMutex_);
-        writtenWake_.wait(lock, [this] { return stopping_.load() || written_ >= closeAfter_; });
+        writtenWake_.wait(lock, [this] { return written_ >= closeAfter_; });
     }
-    std::lock_guard lock(deviceMutex_);
+    {
+        std::lock_guard lock(writeDeviceMutex_);
+        hid_close(writeHandle_);
+        writeHandle_ = nullptr;
+    }
     hid_close(device);
     hid_exit();
     closeRequested_.store(false);
-    handle_.store(nullptr);
+    {
+        std::lock_guard lock(readerMutex_);
+        handle_.store(nullptr);
+    }
+    closedWake_.notify_all();
 }
 
-bool HidLink::restOrStop(int ms) {
+// A close request (only possible while a handle exists) or the end of the link cuts a rest short.
+void HidLink::rest(int ms) {
     std::unique_lock lock(readerMutex_);
-    return readerWake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_.load(); });
+    readerWake_.wait_for(lock, std::chrono::milliseconds(ms),
+                         [this] { return stopping_.load() || closeRequested_.load(); });
 }
 
-void HidLink::post(CardReplyTarget* target, const CardReply& reply) {
-    if (target == nullptr)
-        return;
+void HidLink::post(const CardReply& reply) {
     bool wake = false;
     {
+        // The target is read under the lock `forget` takes, so a forgotten one gets nothing.
         std::lock_guard lock(replyMutex_);
-        replies_.push_back({target, reply});
+        if (replyTarget_ == nullptr)
+            return;
+        replies_.push_back({replyTarget_, reply});
         wake = !wakePending_;
         wakePending_ = true;
     }

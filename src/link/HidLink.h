@@ -21,6 +21,11 @@ class QSocketNotifier;
 // in order; a reader thread polls the card and hands each reply to the target that opened the
 // link, on the main thread. Only the main thread opens, only the reader closes, only the writer
 // writes. Create it on the main thread, which must run a Qt event loop.
+//
+// The card is opened twice, one handle for each thread: hidapi keeps per-device state (its error
+// text) that two threads in one device would corrupt, and it cannot wake a read early, so one
+// thread doing both would hold every report back for up to a whole read time-out. Like any hidraw
+// device, each open gets its own copy of every reply; the writer's copies are never read.
 class HidLink : public QObject, public CardLink {
     Q_OBJECT
 public:
@@ -30,7 +35,9 @@ public:
     static constexpr int kRestAfterCloseMs = 100;
 
     explicit HidLink(QObject* parent = nullptr); // starts the writer, then the reader
-    ~HidLink() override;                         // stops both threads and closes an open card
+    // Writes every report handed over, closes an open card and stops both threads. Waits for
+    // the writes (a vanished card fails them at once) and at most one read time-out.
+    ~HidLink() override;
 
     // Opens the card for `target`, which then receives the replies. False when a handle exists
     // (busy, also while a requested close is pending) or the card cannot be opened.
@@ -41,7 +48,8 @@ public:
     std::uint64_t write(const CardFrame::Report& report) override;
     // Asks the reader to close the card once every report queued before this call is written.
     void requestClose() override;
-    // Drops replies not yet delivered to `target`; call before a target goes away.
+    // Drops replies not yet delivered to `target` and hands it no more; call on the main thread
+    // before a target goes away.
     void forget(CardReplyTarget* target);
 
 private:
@@ -52,14 +60,13 @@ private:
 
     void writerLoop();
     void readerLoop();
-    void post(CardReplyTarget* target, const CardReply& reply);
+    void post(const CardReply& reply);
     void closeDevice(hid_device_* device);
     void deliverReplies();
-    bool restOrStop(int ms);
+    void rest(int ms);
 
-    std::atomic<hid_device_*> handle_{nullptr};
+    std::atomic<hid_device_*> handle_{nullptr}; // the reader's handle; set while the link is open
     std::atomic<bool> closeRequested_{false};
-    std::atomic<CardReplyTarget*> replyTarget_{nullptr};
     std::atomic<bool> stopping_{false};
     std::atomic<std::uint64_t> writesStarted_{0}; // the writer counts a report before writing it
 
@@ -72,15 +79,20 @@ private:
     std::uint64_t written_ = 0;
     std::uint64_t closeAfter_ = 0;
 
-    // Held while a report is written and while the card is closed, so the two never overlap.
-    std::mutex deviceMutex_;
+    // The writer's handle. Held while a report is written and while the reader closes the
+    // handle, so the writer is never inside a handle that is being closed.
+    std::mutex writeDeviceMutex_;
+    hid_device_* writeHandle_ = nullptr;
 
-    // The reader waits here while the link is closed.
+    // The reader waits here while the link is closed; the destructor waits for the close.
     std::mutex readerMutex_;
     std::condition_variable readerWake_;
+    std::condition_variable closedWake_;
 
-    // Replies travel to the main thread through this queue; an eventfd wakes the event loop.
+    // The reply target and the replies on their way to the main thread, under one lock, so a
+    // forgotten target is never handed a reply. An eventfd wakes the event loop.
     std::mutex replyMutex_;
+    CardReplyTarget* replyTarget_ = nullptr;
     std::deque<PendingReply> replies_;
     bool wakePending_ = false;
     int wakeFd_ = -1;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -37,6 +39,25 @@ protected:
     static void send(HidLink& link, const CardFrame& frame) { link.write(frame.report()); }
     static bool waitClosed(HidLink& link) {
         return runEventsUntil([&] { return !link.isOpen(); });
+    }
+    // Waits without running the event loop, so nothing is delivered meanwhile.
+    static bool waitQuietly(const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+    // Returns once the reader has begun another read, having handled everything read before.
+    static bool readerMovedOn() {
+        const int reads = card().readCalls();
+        return waitQuietly([&] { return card().readCalls() > reads; });
+    }
+    // Returns once the reader has taken one more reply from the card and handled it.
+    static bool replyReadAndHandled(int repliesBefore) {
+        return waitQuietly([&] { return card().repliesRead() > repliesBefore; }) && readerMovedOn();
     }
 };
 
@@ -78,8 +99,10 @@ TEST_F(HidLinkTest, LinkStaysBusyUntilTheReaderHasClosedIt) {
     EXPECT_TRUE(link.isOpen());
     EXPECT_FALSE(link.open(&second));
     ASSERT_TRUE(waitClosed(link));
-    EXPECT_EQ(card().closeCount(), 1);
-    EXPECT_EQ(card().exitCount(), card().initCount());
+    EXPECT_EQ(card().openCount(), 2) << "one handle for the reader, one for the writer";
+    EXPECT_EQ(card().closeCount(), 2);
+    EXPECT_EQ(card().initCount(), 1);
+    EXPECT_EQ(card().exitCount(), 1);
     EXPECT_FALSE(card().isOpen());
 }
 
@@ -124,16 +147,22 @@ TEST_F(HidLinkTest, RepliesInQuickSuccessionKeepTheirOwnBytes) {
     RecordingTarget target;
     ASSERT_TRUE(link.open(&target));
     const std::uint8_t heights[] = {12, 14, 16, 12, 14, 16};
+    std::vector<std::uint64_t> asked; // the sequence number of each GetPara
     for (std::uint8_t h : heights) {
         send(link,
              CardFrame::parameters(1, CardCommand::SendPara, ParaBlock{.addr = 1, .height = h, .width = 96}));
-        send(link, CardFrame::bare(1, CardCommand::GetPara));
+        asked.push_back(link.write(CardFrame::bare(1, CardCommand::GetPara).report()));
     }
     ASSERT_TRUE(runEventsUntil([&] { return target.replies.size() == 12; }));
     std::vector<std::uint8_t> reported;
     for (const auto& r : target.replies)
-        if (r.code() == 0x05)
+        if (r.code() == 0x05) {
+            // A reply's stamp covers the report it answers.
+            if (reported.size() < asked.size()) {
+                EXPECT_GE(r.writesStarted, asked[reported.size()]);
+            }
             reported.push_back(r.bytes[5]);
+        }
     EXPECT_EQ(reported, std::vector<std::uint8_t>(std::begin(heights), std::end(heights)));
     link.requestClose();
     EXPECT_TRUE(waitClosed(link));
@@ -158,28 +187,95 @@ TEST_F(HidLinkTest, AnOpenDuringTheRestAfterACloseSucceedsAndRepliesGoToTheNewTa
     EXPECT_TRUE(waitClosed(link));
 }
 
-TEST_F(HidLinkTest, AForgottenTargetReceivesNoPendingReply) {
+// A target may go away while its reply is still being read or already waits for the main
+// thread; once forgotten it must never be called.
+TEST_F(HidLinkTest, AForgottenTargetIsNeverCalled) {
+    for (const bool inFlight : {true, false}) {
+        SCOPED_TRACE(inFlight ? "reply still being read" : "reply waiting for the main thread");
+        HidLink link;
+        auto target = std::make_unique<RecordingTarget>();
+        ASSERT_TRUE(link.open(target.get()));
+        if (inFlight)
+            card().holdNextReply();
+        const int repliesBefore = card().repliesRead();
+        send(link, CardFrame::handshake(1));
+        if (inFlight)
+            ASSERT_TRUE(card().waitUntilReplyHeld(5s));
+        else
+            ASSERT_TRUE(replyReadAndHandled(repliesBefore));
+        link.forget(target.get());
+        target.reset(); // a delivery would now touch freed memory
+        card().releaseReply();
+        ASSERT_TRUE(readerMovedOn());
+        runEventsFor(20ms);
+        link.requestClose();
+        EXPECT_TRUE(waitClosed(link));
+    }
+}
+
+// The writer counts a report before it writes it and the reader stamps a reply after reading
+// it, so a reply can be matched to the reports it may answer.
+TEST_F(HidLinkTest, AReplyIsStampedWithTheReportsBegunBeforeItWasRead) {
     HidLink link;
-    auto target = std::make_unique<RecordingTarget>();
-    ASSERT_TRUE(link.open(target.get()));
-    send(link, CardFrame::handshake(1));
-    // Wait until the card has answered and the reader has had time to queue the reply.
-    ASSERT_TRUE(runEventsUntil([&] { return !card().received().empty(); }));
-    QThread::msleep(30);
-    link.forget(target.get());
-    target.reset(); // a stale delivery would now touch freed memory
-    runEventsFor(30ms);
+    RecordingTarget target;
+    ASSERT_TRUE(link.open(&target));
+    const std::uint64_t first = link.write(CardFrame::handshake(1).report());
+    ASSERT_TRUE(replyReadAndHandled(0));
+    // The first reply is read; the second report begins before it reaches the main thread.
+    const std::uint64_t second = link.write(CardFrame::bare(1, CardCommand::GetPara).report());
+    ASSERT_TRUE(waitQuietly([] { return card().received().size() == 2; }));
+    ASSERT_TRUE(runEventsUntil([&] { return target.replies.size() == 2; }));
+    EXPECT_GE(target.replies[0].writesStarted, first);
+    EXPECT_LT(target.replies[0].writesStarted, second);
+    EXPECT_GE(target.replies[1].writesStarted, second);
     link.requestClose();
     EXPECT_TRUE(waitClosed(link));
 }
 
-TEST_F(HidLinkTest, DestroyingAnOpenLinkClosesTheCard) {
-    {
-        HidLink link;
-        RecordingTarget target;
-        ASSERT_TRUE(link.open(&target));
-        send(link, CardFrame::handshake(1));
+// Closing a window or ending dravikctl destroys the link during a command: what was handed over
+// still reaches the card, and the card is closed, also when it is silent or unplugged.
+TEST_F(HidLinkTest, DestroyingTheLinkWritesEverythingHandedOverThenClosesTheCard) {
+    struct Case {
+        const char* name;
+        bool silent;
+        int vanishAfter;
+        bool closeRequested;
+        std::size_t framesReceived;
+    };
+    constexpr int kBlocks = 200;
+    const Case cases[] = {
+        {"answering", false, -1, false, kBlocks + 1},
+        {"silent, close already requested", true, -1, true, kBlocks + 1},
+        {"unplugged after the first frame", false, 1, false, 1},
+    };
+    const std::vector<std::uint8_t> stream(kBlocks * 54, 0x3C);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedCardConfig config;
+        config.para.addr = 1;
+        config.silent = c.silent;
+        config.vanishAfterFrames = c.vanishAfter;
+        card().reset(config);
+        {
+            HidLink link;
+            RecordingTarget target;
+            ASSERT_TRUE(link.open(&target));
+            for (int i = 0; i < kBlocks; ++i)
+                send(link, CardFrame::block(1, stream, static_cast<std::uint16_t>(i), kBlocks));
+            send(link, CardFrame::time(CardFrame::kBroadcastAddress, CardTime{}));
+            if (c.closeRequested)
+                link.requestClose();
+            link.forget(&target);
+        }
+        const auto frames = card().received();
+        ASSERT_EQ(frames.size(), c.framesReceived);
+        if (c.vanishAfter < 0) {
+            EXPECT_EQ(frames.back().bytes[0], CardFrame::kBroadcastAddress);
+            EXPECT_EQ(card().lastProgram(), stream);
+        }
+        EXPECT_FALSE(card().isOpen());
+        EXPECT_EQ(card().closeCount(), 2);
+        EXPECT_EQ(card().initCount(), 1);
+        EXPECT_EQ(card().exitCount(), 1);
     }
-    EXPECT_FALSE(card().isOpen());
-    EXPECT_EQ(card().initCount(), card().exitCount());
 }

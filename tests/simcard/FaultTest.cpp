@@ -148,13 +148,14 @@ TEST_F(SimCardTest, VanishingWakesAWaitingRead) {
     auto config = cardConfig();
     config.vanishAfterFrames = 1;
     openCard(config);
+    hid_device* writer = openAnother();
     int result = 0;
     std::thread reader([&] {
         CardFrame::Bytes buffer{};
         result = hid_read_timeout(device_, buffer.data(), 64, -1);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    send(CardFrame::initial(kAddress));
+    write(writer, CardFrame::initial(kAddress));
     reader.join();
     EXPECT_EQ(result, -1);
 }

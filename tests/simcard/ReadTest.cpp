@@ -31,31 +31,57 @@ TEST_F(SimCardTest, ShortReadTakesTheWholeReply) {
 
 TEST_F(SimCardTest, ABlockedReadIsWokenByTheReplyToAWriteFromAnotherThread) {
     openCard();
+    hid_device* writer = openAnother();
     std::atomic<int> result{0};
     CardFrame::Bytes buffer{};
     std::thread reader([&] { result = hid_read_timeout(device_, buffer.data(), buffer.size(), -1); });
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(result, 0) << "nothing to read yet";
-    std::thread writer([&] { send(CardFrame::handshake(kAddress)); });
-    writer.join();
+    std::thread([&] { write(writer, CardFrame::handshake(kAddress)); }).join();
     reader.join();
     EXPECT_EQ(result, 64);
     EXPECT_EQ(buffer[1], 0x01);
 }
 
-TEST_F(SimCardTest, CloseWakesAWaitingRead) {
+// As with hidraw, every handle gets its own copy of each reply, and closing one handle takes
+// only its own unread replies.
+TEST_F(SimCardTest, EachHandleGetsEveryReply) {
     openCard();
-    std::atomic<int> result{0};
+    hid_device* other = openAnother();
+    write(other, CardFrame::handshake(kAddress));
+    write(other, CardFrame::initial(kAddress));
     CardFrame::Bytes buffer{};
-    hid_device* device = device_;
-    std::thread reader([&] { result = hid_read_timeout(device, buffer.data(), buffer.size(), 10'000); });
-    std::this_thread::sleep_for(50ms);
-    const auto closed = std::chrono::steady_clock::now();
-    hid_close(device_);
-    device_ = nullptr;
-    reader.join();
-    EXPECT_EQ(result, -1);
-    EXPECT_LT(std::chrono::steady_clock::now() - closed, 5s) << "the read did not sit out its time-out";
+    ASSERT_EQ(hid_read_timeout(other, buffer.data(), buffer.size(), 300), 64);
+    EXPECT_EQ(buffer[1], 0x01);
+    hid_close(other);
+    others_.clear();
+    EXPECT_TRUE(card().isOpen());
+    EXPECT_EQ(replyCodes(), (std::vector<int>{0x01, 0x0B}));
+    EXPECT_EQ(card().openCount(), 2);
+    EXPECT_EQ(card().closeCount(), 1);
+}
+
+// hidapi keeps per-device state that two threads inside one device corrupt; the card catches it.
+TEST_F(SimCardTest, TwoThreadsInsideOneHandleAreCaught) {
+    auto config = cardConfig();
+    config.concurrentCallsFatal = false;
+    openCard(config);
+    hid_device* writer = openAnother();
+    const auto blockedRead = [&](hid_device* writeThrough) {
+        const int readsBefore = card().readCalls();
+        CardFrame::Bytes buffer{};
+        std::thread reader([&] { hid_read_timeout(device_, buffer.data(), buffer.size(), 5000); });
+        while (card().readCalls() == readsBefore)
+            std::this_thread::sleep_for(1ms);
+        write(writeThrough, CardFrame::handshake(kAddress)); // its reply ends the read
+        reader.join();
+    };
+    blockedRead(writer);
+    EXPECT_EQ(card().concurrentCalls(), 0) << "a write on another handle is allowed";
+    blockedRead(device_);
+    EXPECT_EQ(card().concurrentCalls(), 1);
+    send(CardFrame::initial(kAddress));
+    EXPECT_EQ(card().concurrentCalls(), 1) << "one thread after another is allowed";
 }
 
 TEST_F(SimCardTest, RepliesNotReadAreGoneAfterClose) {
@@ -67,8 +93,9 @@ TEST_F(SimCardTest, RepliesNotReadAreGoneAfterClose) {
     EXPECT_FALSE(reply(50));
 }
 
-TEST_F(SimCardTest, ConcurrentWriterAndReaderLoseNothing) {
+TEST_F(SimCardTest, AWriterAndAReaderOnTheirOwnHandlesLoseNothing) {
     openCard();
+    hid_device* writer = openAnother();
     constexpr int kFrames = 500;
     std::vector<std::uint8_t> stream(kFrames * CardFrame::kBlockPayload);
     for (std::size_t i = 0; i < stream.size(); ++i)
@@ -85,7 +112,7 @@ TEST_F(SimCardTest, ConcurrentWriterAndReaderLoseNothing) {
         }
     });
     for (int i = 0; i < kFrames; ++i)
-        send(CardFrame::block(kAddress, stream, static_cast<std::uint16_t>(i), kFrames));
+        write(writer, CardFrame::block(kAddress, stream, static_cast<std::uint16_t>(i), kFrames));
     reader.join();
     EXPECT_EQ(acks, kFrames);
     EXPECT_EQ(card().lastProgram(), stream);

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 // Drives the simulated card through the hidapi C API, as the host does.
 class SimCardTest : public ::testing::Test {
@@ -38,16 +39,29 @@ protected:
         ASSERT_NE(device_, nullptr);
     }
 
+    // Another handle on the open card, as the host's writer has; closed at the end of the test.
+    hid_device* openAnother() {
+        hid_device* other = hid_open(SimulatedCard::kVendorId, SimulatedCard::kProductId, nullptr);
+        EXPECT_NE(other, nullptr);
+        if (other != nullptr)
+            others_.push_back(other);
+        return other;
+    }
+
     void TearDown() override {
+        for (hid_device* other : others_)
+            hid_close(other);
         if (device_ != nullptr)
             hid_close(device_);
         hid_exit();
     }
 
-    int send(const CardFrame& frame) {
+    static int write(hid_device* device, const CardFrame& frame) {
         const auto report = frame.report();
-        return hid_write(device_, report.data(), report.size());
+        return hid_write(device, report.data(), report.size());
     }
+
+    int send(const CardFrame& frame) { return write(device_, frame); }
 
     int sendBytes(const CardFrame::Bytes& bytes) {
         CardFrame::Report report{};
@@ -85,4 +99,5 @@ protected:
     }
 
     hid_device* device_ = nullptr;
+    std::vector<hid_device*> others_;
 };

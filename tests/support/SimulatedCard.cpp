@@ -5,6 +5,7 @@
 #include "link/CardCrc.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <span>
 
@@ -73,7 +74,6 @@ void SimulatedCard::reset(const SimulatedCardConfig& config) {
     std::lock_guard lock(mutex_);
     config_ = config;
     para_ = config.para;
-    replies_.clear();
     received_.clear();
     faultHits_.assign(config.faults.size(), 0);
     stream_ = Stream{};
@@ -81,9 +81,10 @@ void SimulatedCard::reset(const SimulatedCardConfig& config) {
     clock_.reset();
     acceptedFrames_ = 0;
     openCount_ = closeCount_ = initCount_ = exitCount_ = initialCount_ = 0;
-    open_ = false;
+    readCalls_ = repliesRead_ = concurrentCalls_ = 0;
+    handles_.clear(); // handles from before the reset are closed; their numbers are not reused
     vanished_ = config.vanishAfterFrames == 0;
-    ++session_;
+    holdArmed_ = false;
     if (!config.statePath.empty())
         if (auto state = loadSimulatedCardState(config.statePath, para_)) {
             para_ = state->para;
@@ -91,6 +92,7 @@ void SimulatedCard::reset(const SimulatedCardConfig& config) {
             lastProgram_ = std::move(state->program);
         }
     replyReady_.notify_all();
+    holdChanged_.notify_all();
 }
 
 SimulatedCardConfig SimulatedCard::config() const {
@@ -109,25 +111,26 @@ bool SimulatedCard::present() const {
     return config_.present && !vanished_;
 }
 
-bool SimulatedCard::open(unsigned short vendorId, unsigned short productId) {
+int SimulatedCard::open(unsigned short vendorId, unsigned short productId) {
     std::lock_guard lock(mutex_);
     if (vendorId != kVendorId || productId != kProductId || !config_.present || vanished_)
-        return false;
+        return 0;
     ++openCount_;
-    open_ = true;
-    ++session_;
-    replies_.clear();
-    return true;
+    handles_[++lastHandle_] = Handle{};
+    return lastHandle_;
 }
 
-void SimulatedCard::close() {
+void SimulatedCard::close(int handle) {
     std::lock_guard lock(mutex_);
     ++closeCount_;
-    open_ = false;
-    ++session_;
-    // Replies nobody read are gone with the device, as with a real one.
-    replies_.clear();
+    // Replies the handle did not read are gone with it, as with a real device.
+    handles_.erase(handle);
     replyReady_.notify_all();
+}
+
+bool SimulatedCard::isOpen(int handle) const {
+    std::lock_guard lock(mutex_);
+    return handles_.contains(handle);
 }
 
 void SimulatedCard::exit() {
@@ -135,9 +138,9 @@ void SimulatedCard::exit() {
     ++exitCount_;
 }
 
-int SimulatedCard::write(const unsigned char* report, std::size_t length) {
+int SimulatedCard::write(int handle, const unsigned char* report, std::size_t length) {
     std::lock_guard lock(mutex_);
-    if (!open_ || vanished_)
+    if (!handles_.contains(handle) || vanished_)
         return -1;
     // The card has no numbered reports: report number 0 and at most one frame.
     if (report == nullptr || length == 0 || length > CardFrame::kReportSize || report[0] != 0)
@@ -156,39 +159,78 @@ int SimulatedCard::write(const unsigned char* report, std::size_t length) {
         ++acceptedFrames_;
         if (config_.vanishAfterFrames >= 0 && acceptedFrames_ >= config_.vanishAfterFrames) {
             vanished_ = true;
-            replies_.clear();
+            for (auto& [id, h] : handles_)
+                h.replies.clear();
             replyReady_.notify_all();
         }
     }
     return static_cast<int>(length);
 }
 
-int SimulatedCard::read(unsigned char* buffer, std::size_t length, int timeoutMs) {
+int SimulatedCard::read(int handle, unsigned char* buffer, std::size_t length, int timeoutMs) {
     std::unique_lock lock(mutex_);
-    const std::uint64_t session = session_;
+    ++readCalls_;
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
-        if (!open_ || vanished_ || session != session_)
+        const auto it = handles_.find(handle);
+        if (it == handles_.end() || vanished_)
             return -1;
+        auto& replies = it->second.replies;
         const auto now = Clock::now();
-        if (!replies_.empty() && replies_.front().due <= now) {
+        if (!replies.empty() && replies.front().due <= now) {
             const std::size_t n = std::min(length, CardFrame::kSize);
             if (n > 0)
-                std::copy_n(replies_.front().bytes.begin(), n, buffer);
-            replies_.pop_front();
+                std::copy_n(replies.front().bytes.begin(), n, buffer);
+            replies.pop_front();
+            ++repliesRead_;
+            if (holdArmed_) {
+                holding_ = true;
+                holdChanged_.notify_all();
+                holdChanged_.wait(lock, [this] { return !holdArmed_; });
+                holding_ = false;
+            }
             return static_cast<int>(n);
         }
         const bool forever = timeoutMs < 0;
         if (!forever && now >= deadline)
             return 0;
-        if (replies_.empty() && forever)
+        if (replies.empty() && forever)
             replyReady_.wait(lock);
-        else if (replies_.empty())
+        else if (replies.empty())
             replyReady_.wait_until(lock, deadline);
         else
             replyReady_.wait_until(lock,
-                                   forever ? replies_.front().due : std::min(deadline, replies_.front().due));
+                                   forever ? replies.front().due : std::min(deadline, replies.front().due));
     }
+}
+
+void SimulatedCard::holdNextReply() {
+    std::lock_guard lock(mutex_);
+    holdArmed_ = true;
+}
+
+bool SimulatedCard::waitUntilReplyHeld(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return holdChanged_.wait_for(lock, timeout, [this] { return holding_; });
+}
+
+void SimulatedCard::releaseReply() {
+    std::lock_guard lock(mutex_);
+    holdArmed_ = false;
+    holdChanged_.notify_all();
+}
+
+void SimulatedCard::concurrentCall(const char* fn) {
+    bool fatal = false;
+    {
+        std::lock_guard lock(mutex_);
+        ++concurrentCalls_;
+        fatal = config_.concurrentCallsFatal;
+    }
+    std::cerr << "simulated card: " << fn
+              << " called while another thread was inside hidapi on the same handle\n";
+    if (fatal)
+        std::abort();
 }
 
 void SimulatedCard::handleFrameLocked(const ReceivedFrame& frame) {
@@ -297,10 +339,15 @@ void SimulatedCard::queueReplyLocked(std::uint8_t command, int blockIndex, CardF
     if (drop)
         return;
     const auto due = Clock::now() + std::chrono::milliseconds(delayMs);
-    // Replies leave in the order they fall due; equal times keep the order of their frames.
-    const auto at = std::upper_bound(replies_.begin(), replies_.end(), due,
-                                     [](Clock::time_point t, const PendingReply& r) { return t < r.due; });
-    replies_.insert(at, twice ? 2 : 1, PendingReply{reply, due, delayMs});
+    // Every open handle gets its own copy. Replies leave in the order they fall due; equal times
+    // keep the order of their frames.
+    for (auto& [id, handle] : handles_) {
+        auto& replies = handle.replies;
+        const auto at =
+            std::upper_bound(replies.begin(), replies.end(), due,
+                             [](Clock::time_point t, const PendingReply& r) { return t < r.due; });
+        replies.insert(at, twice ? 2 : 1, PendingReply{reply, due, delayMs});
+    }
     replyReady_.notify_all();
 }
 
@@ -375,7 +422,7 @@ int SimulatedCard::exitCount() const {
 
 bool SimulatedCard::isOpen() const {
     std::lock_guard lock(mutex_);
-    return open_;
+    return !handles_.empty();
 }
 
 int SimulatedCard::initialCount() const {
@@ -383,12 +430,29 @@ int SimulatedCard::initialCount() const {
     return initialCount_;
 }
 
-std::optional<SimulatedCard::QueuedReply> SimulatedCard::takeQueuedReply() {
+int SimulatedCard::readCalls() const {
     std::lock_guard lock(mutex_);
-    if (replies_.empty())
+    return readCalls_;
+}
+
+int SimulatedCard::repliesRead() const {
+    std::lock_guard lock(mutex_);
+    return repliesRead_;
+}
+
+int SimulatedCard::concurrentCalls() const {
+    std::lock_guard lock(mutex_);
+    return concurrentCalls_;
+}
+
+std::optional<SimulatedCard::QueuedReply> SimulatedCard::takeQueuedReply(int handle) {
+    std::lock_guard lock(mutex_);
+    const auto it = handles_.find(handle);
+    if (it == handles_.end() || it->second.replies.empty())
         return std::nullopt;
-    QueuedReply next{replies_.front().bytes, replies_.front().delayMs};
-    replies_.pop_front();
+    auto& replies = it->second.replies;
+    QueuedReply next{replies.front().bytes, replies.front().delayMs};
+    replies.pop_front();
     return next;
 }
 
@@ -396,4 +460,5 @@ void SimulatedCard::clearObservations() {
     std::lock_guard lock(mutex_);
     received_.clear();
     openCount_ = closeCount_ = initCount_ = exitCount_ = initialCount_ = 0;
+    readCalls_ = repliesRead_ = concurrentCalls_ = 0;
 }

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ struct SimulatedCardConfig {
     // outlive the process; read by reset, rewritten after every change. Empty: nothing is kept.
     std::string statePath;
     std::string logPath; // one line appended per received frame; empty: no log
+    // Two threads inside the hidapi functions on one handle at once end the process; only the
+    // test of that check itself counts them instead.
+    bool concurrentCallsFatal = true;
 };
 
 // One frame as the card received it.
@@ -50,8 +54,9 @@ struct ReceivedFrame {
     bool accepted = false; // CRC good and addressed to this card (or to 255)
 };
 
-// A model of the sign's controller card behind the hidapi C API. Thread-safe: the host writes
-// from one thread and reads from another.
+// A model of the sign's controller card behind the hidapi C API. Thread-safe. Like a hidraw
+// device it may be opened more than once: each handle gets its own copy of every reply, and a
+// handle's unread replies are gone when it is closed.
 class SimulatedCard {
 public:
     static constexpr unsigned short kVendorId = 0x8888;
@@ -65,35 +70,49 @@ public:
 
     // hidapi entry points (report = report number 0 + 64 frame bytes).
     bool init();
-    bool open(unsigned short vendorId, unsigned short productId);
-    void close();
+    // A new handle (never 0, never reused), or 0 when no card is found.
+    int open(unsigned short vendorId, unsigned short productId);
+    void close(int handle);
     void exit();
-    int write(const unsigned char* report, std::size_t length);
-    // Up to 64 bytes of the next due reply; 0 after `timeoutMs` without one (negative: wait for
-    // ever); -1 when the card is closed, also by a close while waiting, or unplugged.
-    int read(unsigned char* buffer, std::size_t length, int timeoutMs);
-    bool present() const; // hid_open would find the card
+    int write(int handle, const unsigned char* report, std::size_t length);
+    // Up to 64 bytes of the handle's next due reply; 0 after `timeoutMs` without one (negative:
+    // wait for ever); -1 when the handle is closed, also by a close while waiting, or unplugged.
+    int read(int handle, unsigned char* buffer, std::size_t length, int timeoutMs);
+    bool present() const;          // hid_open would find the card
+    bool isOpen(int handle) const; // the handle is open
+    // A thread entered `fn` while another was inside hidapi on the same handle: reported, and
+    // fatal unless the config says otherwise.
+    void concurrentCall(const char* fn);
+
+    // Holding a reply in flight: the next read that takes a reply keeps it, without returning,
+    // until releaseReply().
+    void holdNextReply();
+    bool waitUntilReplyHeld(std::chrono::milliseconds timeout); // false: no read took one in time
+    void releaseReply();
 
     // Observations for tests.
     std::vector<ReceivedFrame> received() const;   // every frame written, in order
     std::vector<std::uint8_t> lastProgram() const; // the last stream completely received
     std::optional<CardTime> clockSet() const;      // the last clock the card was given
     ParaBlock para() const;                        // the parameters now in force
-    int openCount() const;                         // hid_open calls that succeeded
+    int openCount() const;                         // hid_open calls that succeeded (handles opened)
     int closeCount() const;                        // hid_close calls
     int initCount() const;                         // hid_init calls
     int exitCount() const;                         // hid_exit calls
-    bool isOpen() const;
-    int initialCount() const; // Initial commands accepted
+    bool isOpen() const;                           // some handle is open
+    int initialCount() const;                      // Initial commands accepted
+    int readCalls() const;                         // reads begun, on any handle
+    int repliesRead() const;                       // replies handed out by reads
+    int concurrentCalls() const; // times two threads were inside hidapi on one handle at once
     void clearObservations();
 
-    // For a link on a manual clock, which keeps time itself: takes the next queued reply, due or
-    // not, with the ms after its frame at which it falls due. None when no reply waits.
+    // For a link on a manual clock, which keeps time itself: takes the handle's next queued reply,
+    // due or not, with the ms after its frame at which it falls due. None when no reply waits.
     struct QueuedReply {
         CardFrame::Bytes bytes{};
         int delayMs = 0;
     };
-    std::optional<QueuedReply> takeQueuedReply();
+    std::optional<QueuedReply> takeQueuedReply(int handle);
 
 private:
     SimulatedCard() = default;
@@ -112,6 +131,10 @@ private:
         std::size_t lastPayload = 0;
     };
 
+    struct Handle {
+        std::deque<PendingReply> replies; // ordered by due time
+    };
+
     void handleFrameLocked(const ReceivedFrame& frame);
     void storeBlockLocked(const CardFrame::Bytes& frame);
     void queueReplyLocked(std::uint8_t command, int blockIndex, CardFrame::Bytes reply);
@@ -124,7 +147,8 @@ private:
     std::condition_variable replyReady_;
     SimulatedCardConfig config_{};
     ParaBlock para_{};
-    std::deque<PendingReply> replies_; // ordered by due time
+    std::map<int, Handle> handles_; // the open handles
+    int lastHandle_ = 0;
     std::vector<ReceivedFrame> received_;
     std::vector<int> faultHits_; // matching frames seen, per fault
     Stream stream_;
@@ -132,7 +156,9 @@ private:
     std::optional<CardTime> clock_;
     int acceptedFrames_ = 0;
     int openCount_ = 0, closeCount_ = 0, initCount_ = 0, exitCount_ = 0, initialCount_ = 0;
-    bool open_ = false;
+    int readCalls_ = 0, repliesRead_ = 0, concurrentCalls_ = 0;
     bool vanished_ = false;
-    std::uint64_t session_ = 0; // advanced by every open and close, so waiting reads notice
+    bool holdArmed_ = false; // the next reply taken by a read is held
+    bool holding_ = false;   // a read holds one now
+    std::condition_variable holdChanged_;
 };

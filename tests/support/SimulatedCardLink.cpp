@@ -12,7 +12,8 @@ bool SimulatedCardLink::open(CardReplyTarget* target) {
     auto& card = SimulatedCard::instance();
     if (open_ || !card.init())
         return false;
-    if (!card.open(SimulatedCard::kVendorId, SimulatedCard::kProductId)) {
+    handle_ = card.open(SimulatedCard::kVendorId, SimulatedCard::kProductId);
+    if (handle_ == 0) {
         card.exit();
         return false;
     }
@@ -31,7 +32,7 @@ std::uint64_t SimulatedCardLink::write(const CardFrame::Report& report) {
     w.lost = open_ && lose_ && lose_(w.frame);
     writes_.push_back(w);
     if (open_ && !w.lost) {
-        SimulatedCard::instance().write(report.data(), report.size());
+        SimulatedCard::instance().write(handle_, report.data(), report.size());
         takeReplies();
         // A reply due at once is read before anything else happens, so it carries this write.
         readDue();
@@ -42,7 +43,7 @@ std::uint64_t SimulatedCardLink::write(const CardFrame::Report& report) {
 // The card keeps time on the real clock; here its replies wait for the manual one.
 void SimulatedCardLink::takeReplies() {
     const long long now = now_();
-    while (const auto queued = SimulatedCard::instance().takeQueuedReply()) {
+    while (const auto queued = SimulatedCard::instance().takeQueuedReply(handle_)) {
         Pending p;
         p.reply = CardReply::fromBytes(queued->bytes);
         p.due = now + queued->delayMs;
@@ -88,8 +89,9 @@ void SimulatedCardLink::releaseClose() {
 
 void SimulatedCardLink::close() {
     auto& card = SimulatedCard::instance();
-    card.close();
+    card.close(handle_);
     card.exit();
+    handle_ = 0;
     open_ = false;
     closeRequested_ = false;
     ++closes_;

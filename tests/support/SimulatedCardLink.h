@@ -60,6 +60,7 @@ private:
     std::function<long long()> now_;
     std::function<bool(const CardFrame::Bytes&)> lose_;
     CardReplyTarget* target_ = nullptr;
+    int handle_ = 0;              // the card's handle while open
     std::deque<Pending> pending_; // ordered by due time; equal times keep their order
     std::vector<Write> writes_;
     bool open_ = false;

@@ -4,11 +4,14 @@
 
 #include <hidapi.h>
 
+#include <atomic>
 #include <cstring>
 #include <cwchar>
 
 struct hid_device_ {
+    int handle = 0; // the card's handle for this open
     bool nonblocking = false;
+    std::atomic<int> callers{0}; // threads inside a hidapi function with this device now
 };
 
 namespace {
@@ -31,6 +34,22 @@ int copyString(const wchar_t* text, wchar_t* out, size_t maxlen) {
     out[maxlen - 1] = L'\0';
     return 0;
 }
+
+// hidapi keeps per-device state (its last error text) that two threads on one device would
+// free twice. Marks a thread inside a function on `dev` and reports a second one.
+class InsideDevice {
+public:
+    InsideDevice(hid_device* dev, const char* fn) : dev_(dev) {
+        if (dev_->callers.fetch_add(1) != 0)
+            SimulatedCard::instance().concurrentCall(fn);
+    }
+    ~InsideDevice() { dev_->callers.fetch_sub(1); }
+    InsideDevice(const InsideDevice&) = delete;
+    InsideDevice& operator=(const InsideDevice&) = delete;
+
+private:
+    hid_device* dev_;
+};
 
 } // namespace
 
@@ -74,9 +93,12 @@ void HID_API_EXPORT hid_free_enumeration(struct hid_device_info* devs) {
 }
 
 HID_API_EXPORT hid_device* hid_open(unsigned short vendor_id, unsigned short product_id, const wchar_t*) {
-    if (!SimulatedCard::instance().open(vendor_id, product_id))
+    const int handle = SimulatedCard::instance().open(vendor_id, product_id);
+    if (handle == 0)
         return nullptr;
-    return new hid_device;
+    auto* dev = new hid_device;
+    dev->handle = handle;
+    return dev;
 }
 
 HID_API_EXPORT hid_device* hid_open_path(const char* path) {
@@ -88,24 +110,28 @@ HID_API_EXPORT hid_device* hid_open_path(const char* path) {
 int HID_API_EXPORT hid_write(hid_device* dev, const unsigned char* data, size_t length) {
     if (dev == nullptr)
         return -1;
-    return SimulatedCard::instance().write(data, length);
+    InsideDevice inside(dev, "hid_write");
+    return SimulatedCard::instance().write(dev->handle, data, length);
 }
 
 int HID_API_EXPORT hid_read_timeout(hid_device* dev, unsigned char* data, size_t length, int milliseconds) {
     if (dev == nullptr)
         return -1;
-    return SimulatedCard::instance().read(data, length, milliseconds);
+    InsideDevice inside(dev, "hid_read_timeout");
+    return SimulatedCard::instance().read(dev->handle, data, length, milliseconds);
 }
 
 int HID_API_EXPORT hid_read(hid_device* dev, unsigned char* data, size_t length) {
     if (dev == nullptr)
         return -1;
-    return SimulatedCard::instance().read(data, length, dev->nonblocking ? 0 : -1);
+    InsideDevice inside(dev, "hid_read");
+    return SimulatedCard::instance().read(dev->handle, data, length, dev->nonblocking ? 0 : -1);
 }
 
 int HID_API_EXPORT hid_set_nonblocking(hid_device* dev, int nonblock) {
     if (dev == nullptr)
         return -1;
+    InsideDevice inside(dev, "hid_set_nonblocking");
     dev->nonblocking = nonblock != 0;
     return 0;
 }
@@ -121,27 +147,42 @@ int HID_API_EXPORT hid_get_feature_report(hid_device*, unsigned char*, size_t) {
 void HID_API_EXPORT hid_close(hid_device* dev) {
     if (dev == nullptr)
         return;
-    SimulatedCard::instance().close();
-    delete dev;
+    const bool alone = dev->callers.fetch_add(1) == 0;
+    if (!alone)
+        SimulatedCard::instance().concurrentCall("hid_close");
+    SimulatedCard::instance().close(dev->handle);
+    // A device another thread is still inside is left to it rather than freed under it.
+    if (alone)
+        delete dev;
 }
 
 int HID_API_EXPORT_CALL hid_get_manufacturer_string(hid_device* dev, wchar_t* string, size_t maxlen) {
-    return dev == nullptr ? -1 : copyString(kManufacturer, string, maxlen);
+    if (dev == nullptr)
+        return -1;
+    InsideDevice inside(dev, "hid_get_manufacturer_string");
+    return copyString(kManufacturer, string, maxlen);
 }
 
 int HID_API_EXPORT_CALL hid_get_product_string(hid_device* dev, wchar_t* string, size_t maxlen) {
-    return dev == nullptr ? -1 : copyString(kProduct, string, maxlen);
+    if (dev == nullptr)
+        return -1;
+    InsideDevice inside(dev, "hid_get_product_string");
+    return copyString(kProduct, string, maxlen);
 }
 
 int HID_API_EXPORT_CALL hid_get_serial_number_string(hid_device* dev, wchar_t* string, size_t maxlen) {
-    return dev == nullptr ? -1 : copyString(L"", string, maxlen);
+    if (dev == nullptr)
+        return -1;
+    InsideDevice inside(dev, "hid_get_serial_number_string");
+    return copyString(L"", string, maxlen);
 }
 
 HID_API_EXPORT const wchar_t* hid_error(hid_device* dev) {
     SimulatedCard& card = SimulatedCard::instance();
     if (dev == nullptr)
         return card.present() ? nullptr : kUnavailable;
-    return card.isOpen() && card.present() ? nullptr : kUnavailable;
+    InsideDevice inside(dev, "hid_error");
+    return card.isOpen(dev->handle) && card.present() ? nullptr : kUnavailable;
 }
 
 } // extern "C"

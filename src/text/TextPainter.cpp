@@ -6,35 +6,50 @@
 
 namespace {
 
-void fill(const PixelWindow& target, int x, int y, int width, int height, QRgb color) {
-    const int left = std::max(x, target.left);
-    const int right = std::min(x + width, target.left + target.width);
+// Columns [x, x + width) cut to the window, relative to its left edge; empty when they miss it.
+// In 64 bits, since a string may start far right of any window.
+struct Span {
+    int from = 0;
+    int to = 0;
+};
+
+Span clip(const PixelWindow& target, std::int64_t x, std::int64_t width) {
+    const std::int64_t left = std::max<std::int64_t>(x, target.left);
+    const std::int64_t right = std::min<std::int64_t>(x + width, std::int64_t{target.left} + target.width);
+    if (left >= right)
+        return {};
+    return {static_cast<int>(left - target.left), static_cast<int>(right - target.left)};
+}
+
+void fill(const PixelWindow& target, std::int64_t x, int y, std::int64_t width, int height, QRgb color) {
+    const Span span = clip(target, x, width);
     const int top = std::max(y, 0);
     const int bottom = std::min(y + height, target.height);
     for (int row = top; row < bottom; ++row) {
         QRgb* pixels = target.row(row);
-        std::fill(pixels + (left - target.left), pixels + (std::max(left, right) - target.left), color);
+        std::fill(pixels + span.from, pixels + span.to, color);
     }
 }
 
-void blit(const PixelWindow& target, const GlyphBitmap& glyph, int x, int y, QRgb color) {
-    const int left = std::max(x, target.left);
-    const int right = std::min(x + glyph.width, target.left + target.width);
+void blit(const PixelWindow& target, const GlyphBitmap& glyph, std::int64_t x, int y, QRgb color) {
+    const Span span = clip(target, x, glyph.width);
     const int top = std::max(y, 0);
     const int bottom = std::min(y + glyph.rows, target.height);
+    // The glyph column of the window's column `span.from`; the span lies inside the glyph.
+    const auto first = static_cast<int>(target.left + span.from - x);
     for (int row = top; row < bottom; ++row) {
         QRgb* pixels = target.row(row);
-        for (int column = left; column < right; ++column) {
-            if (glyph.isSet(column - x, row - y))
-                pixels[column - target.left] = color;
+        for (int column = span.from; column < span.to; ++column) {
+            if (glyph.isSet(first + column - span.from, row - y))
+                pixels[column] = color;
         }
     }
 }
 
 } // namespace
 
-void TextPainter::draw(const PixelWindow& target, const Font& font, const ShapedText& text, int x, int y,
-                       QRgb color) {
+void TextPainter::draw(const PixelWindow& target, const Font& font, const ShapedText& text, std::int64_t x,
+                       int y, QRgb color) {
     FontFace* face = font.face();
     if (face == nullptr)
         return;

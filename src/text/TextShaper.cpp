@@ -106,21 +106,22 @@ std::vector<FaceRun> faceRuns(const LevelRun& run, const std::vector<FontFace*>&
     return out;
 }
 
-int roundPixels(hb_position_t value) {
+// 26.6 fixed point to whole columns.
+std::int64_t roundPixels(std::int64_t value) {
     return (value + 32) >> 6;
 }
 
 // Columns any glyph pixel touches, each glyph in the face it belongs to.
 void measureInk(ShapedText& text) {
     bool any = false;
-    int left = 0;
-    int right = 0;
+    std::int64_t left = 0;
+    std::int64_t right = 0;
     for (const PlacedGlyph& placed : text.glyphs) {
         const GlyphBitmap& bitmap = placed.face->glyph(placed.index);
         if (bitmap.width == 0)
             continue;
-        const int from = placed.x + bitmap.left;
-        const int to = from + bitmap.width;
+        const std::int64_t from = placed.x + bitmap.left;
+        const std::int64_t to = from + bitmap.width;
         left = any ? std::min(left, from) : from;
         right = any ? std::max(right, to) : to;
         any = true;
@@ -131,7 +132,7 @@ void measureInk(ShapedText& text) {
 
 } // namespace
 
-ShapedText TextShaper::shape(FontFace& face, QStringView text, FontFallback* fallback) {
+ShapedText TextShaper::shape(FontFace& face, QStringView text, FontFallback* fallback, std::int64_t limit) {
     ShapedText out;
     if (!face.isValid() || text.isEmpty())
         return out;
@@ -142,9 +143,15 @@ ShapedText TextShaper::shape(FontFace& face, QStringView text, FontFallback* fal
 
     const std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer(hb_buffer_create(),
                                                                             &hb_buffer_destroy);
-    hb_position_t pen = 0;
+    // 26.6 fixed point: 32 bits would overflow after 2^25 columns.
+    std::int64_t pen = 0;
+    bool passed = false;
     for (const LevelRun& run : visualRuns(levels)) {
+        if (passed)
+            break;
         for (const FaceRun& piece : faceRuns(run, faces)) {
+            if (passed)
+                break;
             hb_buffer_clear_contents(buffer.get());
             // The whole text is the context, so letters join across the ends of a run.
             hb_buffer_add_utf32(buffer.get(), codes.data(), static_cast<int>(codes.size()),
@@ -152,16 +159,17 @@ ShapedText TextShaper::shape(FontFace& face, QStringView text, FontFallback* fal
             hb_buffer_set_direction(buffer.get(), run.level % 2 == 1 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
             hb_buffer_guess_segment_properties(buffer.get());
             hb_shape(piece.face->hbFont(), buffer.get(), nullptr, 0);
-            const hb_position_t emboldening = piece.face->emboldening() * 64;
+            const std::int64_t emboldening = piece.face->emboldening() * 64;
             unsigned count = 0;
             const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
             const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
-            for (unsigned i = 0; i < count; ++i) {
+            for (unsigned i = 0; i < count && !passed; ++i) {
                 out.glyphs.push_back({infos[i].codepoint, roundPixels(pen + positions[i].x_offset),
-                                      roundPixels(positions[i].y_offset), piece.face});
+                                      static_cast<int>(roundPixels(positions[i].y_offset)), piece.face});
                 pen += positions[i].x_advance;
                 if (positions[i].x_advance != 0)
                     pen += emboldening;
+                passed = roundPixels(pen) > limit;
             }
         }
     }

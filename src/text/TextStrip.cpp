@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-void TextStrip::add(const Font& font, const ShapedText& text, int x, QRgb color) {
-    int left = x;
-    int right = x + text.advance;
+void TextStrip::add(const Font& font, const ShapedText& text, std::int64_t x, QRgb color) {
+    std::int64_t left = x;
+    std::int64_t right = x + text.advance;
     if (text.inkLeft < text.inkRight) {
         left = std::min(left, x + text.inkLeft);
         right = std::max(right, x + text.inkRight);
@@ -15,7 +15,7 @@ void TextStrip::add(const Font& font, const ShapedText& text, int x, QRgb color)
     rightFromFront_.clear();
 }
 
-void TextStrip::add(const Font& font, ShapedText&& text, int x, QRgb color) {
+void TextStrip::add(const Font& font, ShapedText&& text, std::int64_t x, QRgb color) {
     owned_.push_back(std::make_unique<ShapedText>(std::move(text)));
     add(font, *owned_.back(), x, color);
 }
@@ -35,8 +35,8 @@ void TextStrip::draw(const PixelWindow& window) const {
         return;
     if (rightFromFront_.size() != pieces_.size())
         index();
-    const int from = window.left;
-    const int to = window.left + window.width;
+    const std::int64_t from = window.left;
+    const std::int64_t to = from + window.width;
     // Pieces before `first` all end at or before the window; those from `last` on all start after it.
     const auto first =
         std::upper_bound(rightFromFront_.begin(), rightFromFront_.end(), from) - rightFromFront_.begin();

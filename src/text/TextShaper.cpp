@@ -77,34 +77,60 @@ struct FaceRun {
     FontFace* face = nullptr;
 };
 
-// The face of each character: a combining mark stays with the face of the character before it
-// when that face has it, so it is shaped onto its base.
-std::vector<FontFace*> facesOf(const std::vector<FriBidiChar>& text, FontFace& face, FontFallback* fallback) {
-    std::vector<FontFace*> out(text.size(), &face);
-    if (fallback == nullptr)
-        return out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char32_t c = text[i];
-        out[i] = &fallback->faceFor(c);
-        if (i > 0 && out[i] != out[i - 1] && QChar::isMark(c) && out[i - 1]->hasGlyph(c))
-            out[i] = out[i - 1];
-    }
-    return out;
-}
+// The face of each character, found when first needed, so a shape that stops early never looks
+// for faces for the rest of the text. A combining mark stays with the face of the character
+// before it when that face has it, so it is shaped onto its base.
+class CharacterFaces {
+public:
+    CharacterFaces(const std::vector<FriBidiChar>& text, FontFace& face, FontFallback* fallback)
+        : text_(text), faces_(text.size(), fallback != nullptr ? nullptr : &face), fallback_(fallback) {}
 
-// The pieces of one level run, in visual order.
-std::vector<FaceRun> faceRuns(const LevelRun& run, const std::vector<FontFace*>& faces) {
-    std::vector<FaceRun> out;
-    for (int i = run.start; i < run.start + run.length; ++i) {
-        FontFace* face = faces[static_cast<std::size_t>(i)];
-        if (out.empty() || out.back().face != face)
-            out.push_back({i, 0, face});
-        ++out.back().length;
+    FontFace* at(int i) {
+        if (faces_[static_cast<std::size_t>(i)] == nullptr)
+            find(i);
+        return faces_[static_cast<std::size_t>(i)];
     }
-    if (run.level % 2 == 1)
-        std::reverse(out.begin(), out.end());
-    return out;
-}
+
+    // The piece of `run` in one face that comes next on screen after the pieces up to `shown`
+    // (from the run's start for a left-to-right run, from its end for a right-to-left one).
+    FaceRun nextPiece(const LevelRun& run, int shown) {
+        if (run.level % 2 == 0) {
+            const int start = run.start + shown;
+            FaceRun piece{start, 1, at(start)};
+            while (start + piece.length < run.start + run.length && at(start + piece.length) == piece.face)
+                ++piece.length;
+            return piece;
+        }
+        const int end = run.start + run.length - shown;
+        FaceRun piece{end - 1, 1, at(end - 1)};
+        while (piece.start > run.start && at(piece.start - 1) == piece.face) {
+            --piece.start;
+            ++piece.length;
+        }
+        return piece;
+    }
+
+private:
+    void find(int i) {
+        // A mark's face depends on the face before it: start at the first of the marks before i
+        // that follows a known face.
+        int from = i;
+        while (from > 0 && faces_[static_cast<std::size_t>(from - 1)] == nullptr &&
+               QChar::isMark(text_[static_cast<std::size_t>(from)]))
+            --from;
+        for (auto j = static_cast<std::size_t>(from); j <= static_cast<std::size_t>(i); ++j) {
+            const char32_t c = text_[j];
+            FontFace* face = &fallback_->faceFor(c);
+            if (j > 0 && QChar::isMark(c) && face != faces_[j - 1] && faces_[j - 1]->hasGlyph(c))
+                face = faces_[j - 1];
+            faces_[j] = face;
+        }
+    }
+
+    const std::vector<FriBidiChar>& text_;
+    std::vector<FontFace*> faces_; // null: not found yet
+    FontFallback* fallback_;
+};
 
 // 26.6 fixed point to whole columns.
 std::int64_t roundPixels(std::int64_t value) {
@@ -139,7 +165,7 @@ ShapedText TextShaper::shape(FontFace& face, QStringView text, FontFallback* fal
     const QList<uint> ucs4 = text.toUcs4(); // lone surrogates become U+FFFD
     const std::vector<FriBidiChar> codes(ucs4.begin(), ucs4.end());
     const std::vector<FriBidiLevel> levels = bidiLevels(codes);
-    const std::vector<FontFace*> faces = facesOf(codes, face, fallback);
+    CharacterFaces faces(codes, face, fallback);
 
     const std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer(hb_buffer_create(),
                                                                             &hb_buffer_destroy);
@@ -147,11 +173,9 @@ ShapedText TextShaper::shape(FontFace& face, QStringView text, FontFallback* fal
     std::int64_t pen = 0;
     bool passed = false;
     for (const LevelRun& run : visualRuns(levels)) {
-        if (passed)
-            break;
-        for (const FaceRun& piece : faceRuns(run, faces)) {
-            if (passed)
-                break;
+        for (int shown = 0; shown < run.length && !passed;) {
+            const FaceRun piece = faces.nextPiece(run, shown);
+            shown += piece.length;
             hb_buffer_clear_contents(buffer.get());
             // The whole text is the context, so letters join across the ends of a run.
             hb_buffer_add_utf32(buffer.get(), codes.data(), static_cast<int>(codes.size()),
@@ -172,6 +196,8 @@ ShapedText TextShaper::shape(FontFace& face, QStringView text, FontFallback* fal
                 passed = roundPixels(pen) > limit;
             }
         }
+        if (passed)
+            break;
     }
     out.advance = roundPixels(pen);
     measureInk(out);

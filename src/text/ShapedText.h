@@ -26,4 +26,12 @@ struct ShapedText {
     // Empty (both 0) when nothing is drawn. Ink may reach outside the cell (italic overhang).
     std::int64_t inkLeft = 0;
     std::int64_t inkRight = 0;
+    // How far the ink of any one glyph reaches from the glyph's x: [reachLeft, reachRight).
+    std::int64_t reachLeft = 0;
+    std::int64_t reachRight = 0;
+    // For long strings only: the running maximum of the glyphs' x from the front and their
+    // minimum from the back, so a band of a long line finds its glyphs by binary search, whatever
+    // order marks and kerning put them in.
+    std::vector<std::int64_t> maxXFromFront;
+    std::vector<std::int64_t> minXFromBack;
 };

@@ -3,6 +3,7 @@
 #include "text/FontFace.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -46,6 +47,24 @@ void blit(const PixelWindow& target, const GlyphBitmap& glyph, std::int64_t x, i
     }
 }
 
+// The glyphs of `text` (drawn from column x) whose ink may meet the window: all of a short
+// string, a band of a long one.
+std::pair<std::size_t, std::size_t> glyphsMeeting(const PixelWindow& target, const ShapedText& text,
+                                                  std::int64_t x) {
+    if (text.maxXFromFront.size() != text.glyphs.size())
+        return {0, text.glyphs.size()};
+    const std::int64_t from = target.left - x;
+    const std::int64_t to = from + target.width;
+    // Glyphs before `first` all end at or before the window; those from `last` on start after it.
+    const auto first =
+        std::upper_bound(text.maxXFromFront.begin(), text.maxXFromFront.end(), from - text.reachRight) -
+        text.maxXFromFront.begin();
+    const auto last =
+        std::lower_bound(text.minXFromBack.begin(), text.minXFromBack.end(), to - text.reachLeft) -
+        text.minXFromBack.begin();
+    return {static_cast<std::size_t>(first), static_cast<std::size_t>(std::max(first, last))};
+}
+
 } // namespace
 
 void TextPainter::draw(const PixelWindow& target, const Font& font, const ShapedText& text, std::int64_t x,
@@ -56,7 +75,9 @@ void TextPainter::draw(const PixelWindow& target, const Font& font, const Shaped
     // The cell and the baseline are the format's own face's, whichever face drew a glyph.
     fill(target, x, y, text.advance, face->cellHeight(), qRgb(0, 0, 0));
     const int baseline = y + face->ascent();
-    for (const PlacedGlyph& placed : text.glyphs) {
+    const auto [first, last] = glyphsMeeting(target, text, x);
+    for (std::size_t i = first; i < last; ++i) {
+        const PlacedGlyph& placed = text.glyphs[i];
         const GlyphBitmap& glyph = (placed.face != nullptr ? placed.face : face)->glyph(placed.index);
         if (glyph.width > 0)
             blit(target, glyph, x + placed.x + glyph.left, baseline - placed.y - glyph.top, color);

@@ -137,23 +137,39 @@ std::int64_t roundPixels(std::int64_t value) {
     return (value + 32) >> 6;
 }
 
-// Columns any glyph pixel touches, each glyph in the face it belongs to.
+// Strings with more glyphs than this get an index for drawing them band by band.
+constexpr std::size_t kIndexedGlyphs = 32;
+
+// Columns any glyph pixel touches, each glyph in the face it belongs to, and how far one glyph
+// reaches from its x.
 void measureInk(ShapedText& text) {
     bool any = false;
-    std::int64_t left = 0;
-    std::int64_t right = 0;
     for (const PlacedGlyph& placed : text.glyphs) {
         const GlyphBitmap& bitmap = placed.face->glyph(placed.index);
         if (bitmap.width == 0)
             continue;
-        const std::int64_t from = placed.x + bitmap.left;
+        const std::int64_t from = bitmap.left;
         const std::int64_t to = from + bitmap.width;
-        left = any ? std::min(left, from) : from;
-        right = any ? std::max(right, to) : to;
+        text.inkLeft = any ? std::min(text.inkLeft, placed.x + from) : placed.x + from;
+        text.inkRight = any ? std::max(text.inkRight, placed.x + to) : placed.x + to;
+        text.reachLeft = any ? std::min(text.reachLeft, from) : from;
+        text.reachRight = any ? std::max(text.reachRight, to) : to;
         any = true;
     }
-    text.inkLeft = left;
-    text.inkRight = right;
+}
+
+void index(ShapedText& text) {
+    const std::size_t n = text.glyphs.size();
+    if (n <= kIndexedGlyphs)
+        return;
+    text.maxXFromFront.resize(n);
+    text.minXFromBack.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        text.maxXFromFront[i] =
+            i == 0 ? text.glyphs[i].x : std::max(text.maxXFromFront[i - 1], text.glyphs[i].x);
+    for (std::size_t i = n; i-- > 0;)
+        text.minXFromBack[i] =
+            i + 1 == n ? text.glyphs[i].x : std::min(text.minXFromBack[i + 1], text.glyphs[i].x);
 }
 
 } // namespace
@@ -201,5 +217,6 @@ ShapedText TextShaper::shape(FontFace& face, QStringView text, FontFallback* fal
     }
     out.advance = roundPixels(pen);
     measureInk(out);
+    index(out);
     return out;
 }

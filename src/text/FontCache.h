@@ -29,10 +29,10 @@ typedef struct FT_FaceRec_* FT_Face;
 // as long as the cache.
 class FontCache {
 public:
-    // A screen shows at most 16 rows of a cell whose top lies at most 9 rows above it, so no
-    // more than the top 25 rows of any character are ever seen; at 256 pixels those rows are
-    // already mostly above the letters. Larger ems only cost memory (a glyph's bitmap grows
-    // with the square of the em) and time, and rich text allows 21,844.
+    // The largest em drawn. A screen shows at most 16 rows of a cell whose top lies at most 9 rows
+    // above it, so no more than a character's top 25 rows are ever seen: 256 pixels is ten times
+    // that and far above the sizes people pick (the panel's largest is 21), while a glyph stays a
+    // few kilobytes. Rich text states up to 21,844 pixels, tens of megabytes a glyph.
     static constexpr int kMaxEm = 256;
 
     explicit FontCache(std::size_t glyphBudget = GlyphCache::kDefaultBudget);

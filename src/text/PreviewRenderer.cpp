@@ -38,6 +38,7 @@ QImage PreviewRenderer::renderPreview(const RichText& text, const TextAttributes
         const std::vector<std::int64_t> columns =
             pad == 0 ? std::vector<std::int64_t>{}
                      : TextLayout::pageFilling(styled.advances(), width, pad).columns;
+        strip.reserve(styled.characters().size());
         for (std::size_t i = 0; i < styled.characters().size(); ++i) {
             const StyledText::Character& character = styled.characters()[i];
             strip.add(character.font, *character.shaped, pad == 0 ? character.column : columns[i],

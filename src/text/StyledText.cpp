@@ -2,8 +2,12 @@
 
 #include "text/FontCache.h"
 
+#include <algorithm>
+
 StyledText::StyledText(const RichText& text, FontCache& fonts, TextLayout layout, std::int64_t limit) {
     const QString& units = text.text;
+    // Room for every character of an ordinary text; a long one that stops early takes no more.
+    characters_.reserve(static_cast<std::size_t>(std::min<qsizetype>(units.size(), 1 << 16)));
     for (qsizetype i = 0; i < units.size() && layout.end() <= limit; ++i) {
         const CharFormat format = formatAt(text, i);
         char32_t code = units[i].unicode();

@@ -31,6 +31,7 @@ std::unique_ptr<TextBitmap> TextRenderer::renderText(const RichText& text, const
     } else {
         const int pageWidth = attributes.isContinuous() ? 0 : screen.width();
         const StyledText styled(text, fonts_, TextLayout(pad, pageWidth), width);
+        strip.reserve(styled.characters().size());
         for (const StyledText::Character& character : styled.characters())
             strip.add(character.font, *character.shaped, character.column, character.color);
     }

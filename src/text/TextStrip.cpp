@@ -5,13 +5,7 @@
 #include <algorithm>
 
 void TextStrip::add(const Font& font, const ShapedText& text, std::int64_t x, QRgb color) {
-    std::int64_t left = x;
-    std::int64_t right = x + text.advance;
-    if (text.inkLeft < text.inkRight) {
-        left = std::min(left, x + text.inkLeft);
-        right = std::max(right, x + text.inkRight);
-    }
-    pieces_.push_back({font, &text, x, color, left, right});
+    pieces_.push_back({font, &text, x, color});
     rightFromFront_.clear();
 }
 
@@ -25,9 +19,10 @@ void TextStrip::index() const {
     rightFromFront_.resize(n);
     leftFromBack_.resize(n);
     for (std::size_t i = 0; i < n; ++i)
-        rightFromFront_[i] = i == 0 ? pieces_[i].right : std::max(rightFromFront_[i - 1], pieces_[i].right);
+        rightFromFront_[i] =
+            i == 0 ? pieces_[i].right() : std::max(rightFromFront_[i - 1], pieces_[i].right());
     for (std::size_t i = n; i-- > 0;)
-        leftFromBack_[i] = i + 1 == n ? pieces_[i].left : std::min(leftFromBack_[i + 1], pieces_[i].left);
+        leftFromBack_[i] = i + 1 == n ? pieces_[i].left() : std::min(leftFromBack_[i + 1], pieces_[i].left());
 }
 
 void TextStrip::draw(const PixelWindow& window) const {
@@ -44,7 +39,7 @@ void TextStrip::draw(const PixelWindow& window) const {
         std::lower_bound(leftFromBack_.begin(), leftFromBack_.end(), to) - leftFromBack_.begin();
     for (auto i = first; i < last; ++i) {
         const Piece& piece = pieces_[static_cast<std::size_t>(i)];
-        if (piece.right > from && piece.left < to)
+        if (piece.right() > from && piece.left() < to)
             TextPainter::draw(window, piece.font, *piece.text, piece.x, top_, piece.color);
     }
 }

@@ -6,6 +6,8 @@
 
 #include <QRgb>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,6 +24,7 @@ public:
     void add(const Font& font, const ShapedText& text, std::int64_t x, QRgb color);
     // Adds a string the strip keeps.
     void add(const Font& font, ShapedText&& text, std::int64_t x, QRgb color);
+    void reserve(std::size_t strings) { pieces_.reserve(strings); }
 
     // Draws, in the order they were added, every string whose cell or ink meets the window, so a
     // later cell covers an earlier glyph's overhang exactly as in the whole line.
@@ -33,8 +36,15 @@ private:
         const ShapedText* text;
         std::int64_t x;
         QRgb color;
-        std::int64_t left;  // first column the cell or the ink touches
-        std::int64_t right; // one past the last
+
+        // First column the cell or the ink touches, and one past the last.
+        std::int64_t left() const {
+            return text->inkLeft < text->inkRight ? std::min(x, x + text->inkLeft) : x;
+        }
+        std::int64_t right() const {
+            return text->inkLeft < text->inkRight ? std::max(x + text->advance, x + text->inkRight)
+                                                  : x + text->advance;
+        }
     };
     void index() const;
 

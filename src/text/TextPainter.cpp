@@ -34,6 +34,8 @@ void fill(const PixelWindow& target, std::int64_t x, int y, std::int64_t width, 
 
 void blit(const PixelWindow& target, const GlyphBitmap& glyph, std::int64_t x, int y, QRgb color) {
     const Span span = clip(target, x, glyph.width);
+    if (span.from >= span.to)
+        return;
     const int top = std::max(y, 0);
     const int bottom = std::min(y + glyph.rows, target.height);
     // The glyph column of the window's column `span.from`; the span lies inside the glyph.

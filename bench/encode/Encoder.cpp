@@ -88,6 +88,19 @@ void writeText(const char* name, int count) {
                          text + "}");
 }
 
+// \\fs32767 (21,844 pixels) and `count` distinct characters from `first` on.
+void writeLargestSizeText(const char* name, char32_t first, int count) {
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs32767 ";
+    char32_t c = first;
+    for (int i = 0; i < count; ++i, ++c) {
+        if (c >= 0xD800 && c < 0xE000)
+            c = 0xE000;
+        for (const QChar unit : QString::fromUcs4(&c, 1))
+            rtf += "\\u" + QByteArray::number(static_cast<qint16>(unit.unicode())) + '?';
+    }
+    writeBytes(name, rtf + '}');
+}
+
 void writeInputs() {
     // Near the limit: 150 + 150 + 100 picture pages, 380 + 100 frames, 5 clocks and a text of
     // about 20 screens: some 905 pages.
@@ -104,6 +117,8 @@ void writeInputs() {
     noise(65535, 16, 5).save(file("widest.bmp"), "BMP");
     writeGif("many.gif", {32, 16}, 20000, {32, 16});
     writeText("long.rtf", 100000);
+    writeLargestSizeText("largest.rtf", U'\u4E00', 120000);
+    writeLargestSizeText("largest_rtl.rtf", U'\u0600', 120000);
     // A logical screen of 8000 x 8000 with a 1 x 1 frame: the header scan says 1 x 1, decoding
     // would take 256 MB.
     GifWriter liar({8000, 8000});
@@ -174,6 +189,11 @@ void compileOneItem(benchmark::State& state) {
 }
 BENCHMARK(compileOneItem)->DenseRange(0, 10, 2)->Unit(benchmark::kMillisecond);
 
+ProgramItem rightToLeft(ProgramItem it) {
+    it.textDetail()->arabic = 1;
+    return it;
+}
+
 // The memory cases, each a program and a screen.
 struct PeakCase {
     std::vector<ProgramItem> items;
@@ -192,6 +212,9 @@ std::map<std::string, PeakCase> peakCases() {
         {"gif_screen_8000x8000", {{item(ItemType::Animation, "liar.gif")}, kScreen}},
         {"text_100000_chars_too_large", {{item(ItemType::Text, "long.rtf")}, kScreen}},
         {"text_100000_chars_red_only", {{item(ItemType::Text, "long.rtf", 1)}, {0, 16, 384}}},
+        {"text_fs32767_120000_distinct", {{item(ItemType::Text, "largest.rtf")}, kScreen}},
+        {"text_fs32767_120000_distinct_rtl",
+         {{rightToLeft(item(ItemType::Text, "largest_rtl.rtf"))}, kScreen}},
     };
 }
 

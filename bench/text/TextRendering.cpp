@@ -2,13 +2,26 @@
 // measured, drawn and read page by page as the page writer does, on a 16 × 384 screen. The Latin
 // faces lack its Chinese characters, which come from a fallback face. "Cold" starts each run with
 // an empty font cache; "Warm" keeps the cache as the encoder does.
+//
+// A hostile file: 120,000 distinct characters at the largest size rich text states, measured up
+// to what a full-colour 16 x 384 card holds, its first pages read and its preview drawn. Its peak
+// memory is measured in child processes, each running one case from a fresh start.
+#include "encode/ProgramEncoder.h"
+#include "richtext/RichTextReader.h"
 #include "text/FontCache.h"
+#include "text/PreviewRenderer.h"
 #include "text/TextRenderer.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -74,10 +87,115 @@ void warmCache(benchmark::State& state) {
 BENCHMARK(coldCache)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(warmCache)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// \fs32767 (21,844 pixels) and `count` distinct characters from `first` on, in a face that lacks
+// most of them.
+RichText hostileText(char32_t first, int count) {
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs32767 ";
+    char32_t c = first;
+    for (int i = 0; i < count; ++i, ++c) {
+        if (c >= 0xD800 && c < 0xE000)
+            c = 0xE000;
+        for (const QChar unit : QString::fromUcs4(&c, 1))
+            rtf += "\\u" + QByteArray::number(static_cast<qint16>(unit.unicode())) + '?';
+    }
+    return RichTextReader::read(rtf + '}');
+}
+
+struct HostileCase {
+    char32_t first;
+    TextAttributes attributes;
+};
+
+std::map<std::string, HostileCase> hostileCases() {
+    TextAttributes pages, strip, rightToLeft;
+    strip.effect = 1;
+    rightToLeft.arabic = 1;
+    return {{"pages", {U'\u4E00', pages}},
+            {"strip", {U'\u4E00', strip}},
+            {"right_to_left", {U'\u0600', rightToLeft}}};
+}
+
+// What a send and the preview do with the text: measure up to the card's limit, draw a few
+// pages, draw the preview. Returns the measured width.
+std::int64_t renderHostile(FontCache& fonts, const RichText& text, const TextAttributes& attributes) {
+    constexpr SendGeometry kCard{2, 16, 384};
+    TextRenderer renderer(fonts);
+    const std::int64_t width =
+        renderer.measureText(text, attributes, kScreen.width(), ProgramEncoder::maxBitmapColumns(kCard));
+    const auto bitmap = renderer.renderText(text, attributes, kScreen, static_cast<int>(width));
+    std::vector<QRgb> row(static_cast<std::size_t>(kScreen.width()));
+    for (int page = 0; page < 4; ++page) {
+        for (int y = 0; y < kScreen.height(); ++y)
+            bitmap->readRow(y, page * kScreen.width(), kScreen.width(), row.data());
+    }
+    const QImage preview = PreviewRenderer(fonts).renderPreview(text, attributes, kScreen);
+    benchmark::DoNotOptimize(preview.constBits());
+    return width;
+}
+
+void hostileFile(benchmark::State& state, const std::string& name) {
+    const HostileCase c = hostileCases().at(name);
+    const RichText text = hostileText(c.first, 120'000);
+    for (auto _ : state) {
+        FontCache fonts;
+        state.counters["width"] = static_cast<double>(renderHostile(fonts, text, c.attributes));
+        state.counters["glyph_MB"] = static_cast<double>(fonts.glyphs().bytes()) / (1 << 20);
+    }
+}
+
+// Runs one case in this process, fresh, and prints its peak resident memory in kB.
+int runPeakCase(const std::string& name) {
+    const auto cases = hostileCases();
+    const auto found = cases.find(name);
+    if (found == cases.end() && name != "baseline")
+        return 2;
+    if (found != cases.end()) {
+        const RichText text = hostileText(found->second.first, 120'000);
+        FontCache fonts;
+        renderHostile(fonts, text, found->second.attributes);
+    }
+    long peakKb = 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                peakKb = line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    std::printf("%ld\n", peakKb);
+    return 0;
+}
+
+void peakMemory(benchmark::State& state, const std::string& name) {
+    double megabytes = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--peak-case=") + QString::fromStdString(name)});
+        if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit ||
+            child.exitCode() != 0) {
+            state.SkipWithError("the case failed");
+            return;
+        }
+        megabytes = child.readAllStandardOutput().trimmed().toDouble() / 1024.0;
+    }
+    state.counters["peak_MB"] = megabytes;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc == 2 && std::strncmp(argv[1], "--peak-case=", 12) == 0)
+        return runPeakCase(argv[1] + 12);
+    for (const auto& entry : hostileCases()) {
+        benchmark::RegisterBenchmark(("hostileFile/" + entry.first).c_str(), hostileFile, entry.first)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const std::string name : {"baseline", "pages", "strip", "right_to_left"}) {
+        benchmark::RegisterBenchmark(("peakMemory/" + name).c_str(), peakMemory, name)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

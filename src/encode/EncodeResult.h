@@ -12,7 +12,8 @@ enum class EncodeStatus {
 struct EncodeResult {
     EncodeStatus status = EncodeStatus::Ok;
     // Ok: the stream's length. TooLarge: the length the stream would have reached with the
-    // record that did not fit. BadGeometry: 0.
+    // record that did not fit; for a text, measured only until it no longer fits, the length
+    // with that much of it. BadGeometry: 0.
     std::size_t size = 0;
 
     bool ok() const { return status == EncodeStatus::Ok; }

@@ -12,6 +12,7 @@
 #include "program/ProgramItem.h"
 #include "program/ProgramList.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -81,6 +82,14 @@ EncodeResult ProgramEncoder::encodeProgram(std::span<const ProgramItem> items, c
         return {EncodeStatus::TooLarge, *tooLarge_};
     }
     return {EncodeStatus::Ok, stream_.size()};
+}
+
+std::int64_t ProgramEncoder::maxBitmapColumns(const SendGeometry& geometry) {
+    if (!geometry.isEncodable())
+        return 0;
+    const auto pages = static_cast<std::int64_t>((kMaxStreamSize - RecordHeader::kSize) /
+                                                 static_cast<std::size_t>(geometry.pageSize()));
+    return std::min(pages, kMaxPageCount) * geometry.width;
 }
 
 bool ProgramEncoder::recordFits(std::int64_t pageCount) {

@@ -25,6 +25,11 @@ public:
     // All the card stores: 510 x 4096 bytes.
     static constexpr std::size_t kMaxStreamSize = 2'088'960;
 
+    // Columns of the widest bitmap whose record an otherwise empty stream can hold on this screen;
+    // anything wider is too large whatever else the program holds. 0 for a geometry that cannot
+    // be encoded.
+    static std::int64_t maxBitmapColumns(const SendGeometry& geometry);
+
     // dataFolder holds the text items' rich-text files; texts are drawn with the card's fonts.
     explicit ProgramEncoder(QString dataFolder = {});
     // Texts drawn by another engine, which must outlive the encoder.

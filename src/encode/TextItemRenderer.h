@@ -16,6 +16,8 @@ public:
 
     // Reads the item's rich-text file at `path` and lays the text out for the screen.
     // Returns the laid-out width in columns; 0 when the file cannot be read or holds nothing.
+    // A text wider than ProgramEncoder::maxBitmapColumns may be measured only until its width
+    // passes that: it is too large either way.
     virtual int measure(const ProgramItem& item, const QString& path, const SendGeometry& geometry) = 0;
 
     // Draws the text that the last call to measure() laid out, for the same item and geometry:

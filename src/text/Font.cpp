@@ -12,8 +12,8 @@ int Font::cellHeight() const {
     return face_ != nullptr ? face_->cellHeight() : 0;
 }
 
-ShapedText Font::shape(QStringView text) const {
-    return face_ != nullptr ? TextShaper::shape(*face_, text, fallback_) : ShapedText{};
+ShapedText Font::shape(QStringView text, std::int64_t limit) const {
+    return face_ != nullptr ? TextShaper::shape(*face_, text, fallback_, limit) : ShapedText{};
 }
 
 const ShapedText& Font::character(char32_t c) const {

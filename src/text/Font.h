@@ -4,6 +4,8 @@
 
 #include <QStringView>
 
+#include <cstdint>
+
 class FontFace;
 class FontFallback;
 
@@ -23,12 +25,13 @@ public:
     int ascent() const;
     int cellHeight() const;
 
-    // The string shaped as a whole (bidirectional, left-to-right base).
-    ShapedText shape(QStringView text) const;
+    // The string shaped as a whole (bidirectional, left-to-right base), up to the glyph with which
+    // its advance passes `limit` columns.
+    ShapedText shape(QStringView text, std::int64_t limit = ShapedText::kNoLimit) const;
     // One character shaped on its own; cached by the face that draws it.
     const ShapedText& character(char32_t c) const;
     // Advance width of the string as a whole, in columns.
-    int advance(QStringView text) const { return shape(text).advance; }
+    std::int64_t advance(QStringView text) const { return shape(text).advance; }
 
 private:
     FontFace* face_ = nullptr;

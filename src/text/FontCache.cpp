@@ -7,7 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-FontCache::FontCache() {
+FontCache::FontCache(std::size_t glyphBudget) : glyphs_(glyphBudget) {
     if (FT_Init_FreeType(&library_) != 0)
         library_ = nullptr;
 }
@@ -86,7 +86,7 @@ FontFace* FontCache::openFace(const QByteArray& file, int index, int em, bool em
     if (it == faces_.end())
         it = faces_
                  .emplace(std::move(key),
-                          std::make_unique<FontFace>(openFile(file, index), em, emboldened, slanted))
+                          std::make_unique<FontFace>(openFile(file, index), em, emboldened, slanted, glyphs_))
                  .first;
     return it->second->isValid() ? it->second.get() : nullptr;
 }

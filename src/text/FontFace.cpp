@@ -43,7 +43,8 @@ bool pixelSet(const FT_Bitmap& bitmap, const unsigned char* row, unsigned column
 
 } // namespace
 
-FontFace::FontFace(FT_Face face, int em, bool emboldened, bool slanted) : em_(em), slanted_(slanted) {
+FontFace::FontFace(FT_Face face, int em, bool emboldened, bool slanted, GlyphCache& glyphs)
+    : em_(em), slanted_(slanted), glyphs_(glyphs), glyphKey_(glyphs.newFace()) {
     if (face == nullptr || em <= 0)
         return;
     FT_Reference_Face(face);
@@ -99,10 +100,9 @@ QString FontFace::familyName() const {
 }
 
 const GlyphBitmap& FontFace::glyph(std::uint32_t index) {
-    auto it = glyphs_.find(index);
-    if (it == glyphs_.end())
-        it = glyphs_.emplace(index, rasterise(index)).first;
-    return it->second;
+    if (const GlyphBitmap* kept = glyphs_.find(glyphKey_, index))
+        return *kept;
+    return glyphs_.insert(glyphKey_, index, rasterise(index));
 }
 
 GlyphBitmap FontFace::rasterise(std::uint32_t index) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text/GlyphBitmap.h"
+#include "text/GlyphCache.h"
 #include "text/ShapedText.h"
 
 #include <QString>
@@ -12,14 +13,15 @@ typedef struct FT_FaceRec_* FT_Face;
 typedef struct FT_SizeRec_* FT_Size;
 typedef struct hb_font_t hb_font_t;
 
-// One face of a font file at one pixel size, with its HarfBuzz font and caches of rasterised glyphs
-// and of single shaped characters. Bold and italic are synthesised when the family lacks the real
-// face: bold widens every glyph and its advance by em / 24 pixels (at least one), italic slants
-// the outline by about 12 degrees.
+// One face of a font file at one pixel size, with its HarfBuzz font and a cache of single shaped
+// characters; its rasterised glyphs live in the font cache's glyph cache. Bold and italic are synthesised
+// when the family lacks the real face: bold widens every glyph and its advance by em / 24 pixels (at least
+// one), italic slants the outline by about 12 degrees.
 class FontFace {
 public:
-    // `face` is an open FreeType face (shared: the face takes its own reference) or null.
-    FontFace(FT_Face face, int em, bool emboldened, bool slanted);
+    // `face` is an open FreeType face (shared: the face takes its own reference) or null; `glyphs`
+    // must outlive the face.
+    FontFace(FT_Face face, int em, bool emboldened, bool slanted, GlyphCache& glyphs);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -39,6 +41,7 @@ public:
     bool hasGlyph(char32_t c) const;
 
     // The glyph in one bit per pixel (never anti-aliased); an empty bitmap when it cannot be drawn.
+    // Valid until the next glyph of any face of the same font cache is asked for.
     const GlyphBitmap& glyph(std::uint32_t index);
     // One character shaped on its own in this face. The reference stays valid as long as the face.
     const ShapedText& character(char32_t c);
@@ -56,6 +59,7 @@ private:
     int cellHeight_ = 0;
     int underlineTop_ = 0;
     int underlineThickness_ = 1;
-    std::unordered_map<std::uint32_t, GlyphBitmap> glyphs_;
+    GlyphCache& glyphs_;
+    std::uint32_t glyphKey_;
     std::unordered_map<char32_t, ShapedText> characters_;
 };

@@ -33,10 +33,15 @@ FontRanking::FontRanking(const QString& family, int em) : em_(em) {
     FcPatternDestroy(request);
     if (fonts_ == nullptr)
         return;
+    characters_.reserve(static_cast<std::size_t>(fonts_->nfont));
     for (int i = 0; i < fonts_->nfont; ++i) {
         FcBool scalable = FcTrue;
         FcPatternGetBool(fonts_->fonts[i], FC_SCALABLE, 0, &scalable);
         scalable_ = scalable_ && scalable == FcTrue;
+        FcCharSet* characters = nullptr;
+        if (FcPatternGetCharSet(fonts_->fonts[i], FC_CHARSET, 0, &characters) != FcResultMatch)
+            characters = nullptr;
+        characters_.push_back(characters);
     }
 }
 
@@ -50,9 +55,8 @@ int FontRanking::size() const {
 }
 
 bool FontRanking::covers(int i, char32_t c) const {
-    FcCharSet* characters = nullptr;
-    return FcPatternGetCharSet(fonts_->fonts[i], FC_CHARSET, 0, &characters) == FcResultMatch &&
-           FcCharSetHasChar(characters, c) == FcTrue;
+    const FcCharSet* characters = characters_[static_cast<std::size_t>(i)];
+    return characters != nullptr && FcCharSetHasChar(characters, c) == FcTrue;
 }
 
 QString FontRanking::family(int i) const {

@@ -5,8 +5,10 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 typedef struct _FcFontSet FcFontSet;
+typedef struct _FcCharSet FcCharSet;
 
 // Every face fontconfig ranks for a family at one pixel size, best first: the family, the
 // sans-serif families, then all the others. The first family in it that has a character is the
@@ -35,6 +37,8 @@ public:
 
 private:
     FcFontSet* fonts_ = nullptr;
+    // Each face's character map, owned by fonts_: looked up for every character a face lacks.
+    std::vector<const FcCharSet*> characters_;
     int em_;
     bool scalable_ = true;
 };

@@ -5,35 +5,44 @@
 #include "text/TextLayout.h"
 #include "text/TextStrip.h"
 
+namespace {
+
+// No glyph's ink reaches more than two ems left of its cell, so a character that starts further
+// past the screen's right edge cannot show: the rest of the text is not shaped.
+constexpr std::int64_t kInkReach = 2 * FontCache::kMaxEm;
+
+} // namespace
+
 QImage PreviewRenderer::renderPreview(const RichText& text, const TextAttributes& attributes, QSize screen) {
     QImage image(screen, QImage::Format_RGB32);
     if (image.isNull())
         return image;
     image.fill(qRgb(0, 0, 0));
     const int width = screen.width();
+    const std::int64_t limit = width + kInkReach;
     TextStrip strip(attributes.top());
     if (attributes.arabic != 0) {
         if (text.isEmpty())
             return image;
         const CharFormat first = StyledText::formatAt(text, 0);
         const Font font = fonts_.makeFont(first);
-        ShapedText shaped = font.shape(text.text);
-        const int x = TextLayout::alignPad(attributes.align, shaped.advance, width);
+        ShapedText shaped = font.shape(text.text, limit);
+        const std::int64_t x = TextLayout::alignPad(attributes.align, shaped.advance, width);
         strip.add(font, std::move(shaped), x, StyledText::pixelOf(first.color));
     } else {
-        const StyledText styled(text, fonts_);
-        const std::vector<int> advances = styled.advances();
-        TextPlacement placement;
-        if (attributes.isContinuous()) {
-            placement = TextLayout::continuous(advances, 0);
-        } else {
-            const int total = TextLayout::pageFilling(advances, width, 0).end;
-            placement = TextLayout::pageFilling(advances, width,
-                                                TextLayout::alignPad(attributes.align, total, width));
-        }
+        const int pageWidth = attributes.isContinuous() ? 0 : width;
+        const StyledText styled(text, fonts_, TextLayout(0, pageWidth), limit);
+        // The alignment of a text longer than the screen is none, so its columns stand.
+        const std::int64_t pad =
+            attributes.isContinuous() ? 0 : TextLayout::alignPad(attributes.align, styled.end(), width);
+        const std::vector<std::int64_t> columns =
+            pad == 0 ? std::vector<std::int64_t>{}
+                     : TextLayout::pageFilling(styled.advances(), width, pad).columns;
+        strip.reserve(styled.characters().size());
         for (std::size_t i = 0; i < styled.characters().size(); ++i) {
             const StyledText::Character& character = styled.characters()[i];
-            strip.add(character.font, *character.shaped, placement.columns[i], character.color);
+            strip.add(character.font, *character.shaped, pad == 0 ? character.column : columns[i],
+                      character.color);
         }
     }
     strip.draw(PixelWindow::of(image));

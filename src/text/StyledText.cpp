@@ -2,10 +2,13 @@
 
 #include "text/FontCache.h"
 
-StyledText::StyledText(const RichText& text, FontCache& fonts) {
+#include <algorithm>
+
+StyledText::StyledText(const RichText& text, FontCache& fonts, TextLayout layout, std::int64_t limit) {
     const QString& units = text.text;
-    characters_.reserve(static_cast<std::size_t>(units.size()));
-    for (qsizetype i = 0; i < units.size(); ++i) {
+    // Room for every character of an ordinary text; a long one that stops early takes no more.
+    characters_.reserve(static_cast<std::size_t>(std::min<qsizetype>(units.size(), 1 << 16)));
+    for (qsizetype i = 0; i < units.size() && layout.end() <= limit; ++i) {
         const CharFormat format = formatAt(text, i);
         char32_t code = units[i].unicode();
         if (units[i].isHighSurrogate() && i + 1 < units.size() && units[i + 1].isLowSurrogate()) {
@@ -13,12 +16,14 @@ StyledText::StyledText(const RichText& text, FontCache& fonts) {
             ++i;
         }
         const Font font = fonts.makeFont(format);
-        characters_.push_back({font, &font.character(code), pixelOf(format.color)});
+        const ShapedText& shaped = font.character(code);
+        characters_.push_back({font, &shaped, pixelOf(format.color), layout.place(shaped.advance)});
     }
+    end_ = layout.end();
 }
 
-std::vector<int> StyledText::advances() const {
-    std::vector<int> out;
+std::vector<std::int64_t> StyledText::advances() const {
+    std::vector<std::int64_t> out;
     out.reserve(characters_.size());
     for (const Character& character : characters_)
         out.push_back(character.shaped->advance);

@@ -4,6 +4,7 @@
 #include "richtext/RichText.h"
 #include "text/Font.h"
 #include "text/ShapedText.h"
+#include "text/TextLayout.h"
 
 #include <QRgb>
 
@@ -12,20 +13,27 @@
 
 class FontCache;
 
-// The characters of a rich text, each shaped on its own in the font of its own format. A
-// surrogate pair is one character, in the format of its first half: either half alone has no glyph.
+// The characters of a rich text, each shaped on its own in the font of its own format and placed
+// on the line by a layout. A surrogate pair is one character, in the format of its first half:
+// either half alone has no glyph.
 class StyledText {
 public:
     struct Character {
         Font font;
         const ShapedText* shaped; // owned by the font cache
         QRgb color;
+        std::int64_t column; // left edge on the line
     };
 
-    StyledText(const RichText& text, FontCache& fonts);
+    // Shapes and places characters until the line's end passes `limit` columns: the characters
+    // after that one are left out, so a caller that needs only that much never shapes them.
+    StyledText(const RichText& text, FontCache& fonts, TextLayout layout,
+               std::int64_t limit = ShapedText::kNoLimit);
 
     const std::vector<Character>& characters() const { return characters_; }
-    std::vector<int> advances() const;
+    std::vector<std::int64_t> advances() const;
+    // The column after the last character placed.
+    std::int64_t end() const { return end_; }
 
     // The format of code unit i; the default format where the document lacks one.
     static CharFormat formatAt(const RichText& text, qsizetype i);
@@ -34,4 +42,5 @@ public:
 
 private:
     std::vector<Character> characters_;
+    std::int64_t end_ = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 // What a text item's settings say about its layout.
@@ -10,5 +11,10 @@ struct TextAttributes {
     std::int32_t yOffset = 9; // 0..18; cell tops at row yOffset - 9
 
     bool isContinuous() const { return effect == 1 || effect == 2; }
-    int top() const { return yOffset - 9; }
+    // A program file may hold any offset; one that puts the cells far off the screen draws the same
+    // nothing as one just off it, and keeps row arithmetic clear of overflow.
+    int top() const {
+        constexpr std::int64_t kFar = 1 << 20;
+        return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{yOffset} - 9, -kFar, kFar));
+    }
 };

@@ -1,47 +1,50 @@
 #include "text/TextLayout.h"
 
-TextPlacement TextLayout::continuous(std::span<const int> advances, int x0) {
+std::int64_t TextLayout::place(std::int64_t advance) {
+    if (pageWidth_ <= 0) {
+        const std::int64_t column = x_;
+        x_ += advance;
+        return column;
+    }
+    // An empty page gains nothing by moving on: a too-wide character is cut wherever it starts.
+    if (run_ > 0 && run_ + advance > pageWidth_) {
+        x_ += pageWidth_ - run_;
+        run_ = 0;
+    }
+    const std::int64_t column = x_;
+    x_ += advance;
+    run_ += advance;
+    // Past the page's end the text continues on the page where this character ends, never over it.
+    if (run_ > pageWidth_)
+        run_ %= pageWidth_;
+    return column;
+}
+
+TextPlacement TextLayout::placeAll(std::span<const std::int64_t> advances, TextLayout layout) {
     TextPlacement out;
     out.columns.reserve(advances.size());
-    int x = x0;
-    for (const int advance : advances) {
-        out.columns.push_back(x);
-        x += advance;
-    }
-    out.end = x;
+    for (const std::int64_t advance : advances)
+        out.columns.push_back(layout.place(advance));
+    out.end = layout.end();
     return out;
 }
 
-TextPlacement TextLayout::pageFilling(std::span<const int> advances, int screenWidth, int x0) {
-    if (screenWidth <= 0)
-        return continuous(advances, x0);
-    TextPlacement out;
-    out.columns.reserve(advances.size());
-    int x = x0;
-    int run = x0; // columns used on the page being filled
-    for (const int advance : advances) {
-        // An empty page gains nothing by moving on: a too-wide character is cut wherever it starts.
-        if (run > 0 && run + advance > screenWidth) {
-            x += screenWidth - run;
-            run = 0;
-        }
-        out.columns.push_back(x);
-        x += advance;
-        run += advance;
-        // Past the page's end the text continues on the page where this character ends, never over it.
-        if (run > screenWidth)
-            run %= screenWidth;
-    }
-    out.end = x;
-    return out;
+TextPlacement TextLayout::continuous(std::span<const std::int64_t> advances, std::int64_t x0) {
+    return placeAll(advances, TextLayout(x0));
 }
 
-int TextLayout::alignPad(int align, int textWidth, int screenWidth) {
+TextPlacement TextLayout::pageFilling(std::span<const std::int64_t> advances, int screenWidth,
+                                      std::int64_t x0) {
+    return placeAll(advances, TextLayout(x0, screenWidth));
+}
+
+std::int64_t TextLayout::alignPad(int align, std::int64_t textWidth, int screenWidth) {
     if (textWidth > screenWidth)
         return 0;
+    const std::int64_t free = screenWidth - textWidth;
     if (align == 1)
-        return (screenWidth - textWidth) / 2;
+        return free / 2;
     if (align == 2)
-        return screenWidth - textWidth;
+        return free;
     return 0;
 }

@@ -1,24 +1,42 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
 // Where the characters of a text go: the left column of each and the column after the last.
+// 64-bit: a long text of large characters passes 2^31 columns.
 struct TextPlacement {
-    std::vector<int> columns;
-    int end = 0;
+    std::vector<std::int64_t> columns;
+    std::int64_t end = 0;
 };
 
 // The layouts of a one-line text over the advance widths of its characters, apart from drawing.
+// Characters are placed one at a time, so a caller can stop once the line is long enough.
 class TextLayout {
 public:
-    // One character after another from column x0 (effects 1 and 2).
-    static TextPlacement continuous(std::span<const int> advances, int x0);
-    // Screen-wide pages of whole characters from column x0: a character that does not fit in what
+    // From column x0: one character after another when `pageWidth` is 0 or less (effects 1 and
+    // 2), else in pages `pageWidth` wide of whole characters: a character that does not fit in what
     // is left of a page that already holds something starts the next page. A character wider than
-    // the screen runs on over the following pages and the text continues right after it.
-    static TextPlacement pageFilling(std::span<const int> advances, int screenWidth, int x0);
+    // the page runs on over the following pages and the text continues right after it.
+    explicit TextLayout(std::int64_t x0, int pageWidth = 0) : x_(x0), run_(x0), pageWidth_(pageWidth) {}
+
+    // Places the next character; returns its left column.
+    std::int64_t place(std::int64_t advance);
+    // The column after the last character placed.
+    std::int64_t end() const { return x_; }
+
+    static TextPlacement continuous(std::span<const std::int64_t> advances, std::int64_t x0);
+    static TextPlacement pageFilling(std::span<const std::int64_t> advances, int screenWidth,
+                                     std::int64_t x0);
     // Columns left free before a text of `textWidth` for align 0 (left), 1 (centre) or 2 (right);
     // 0 when the text is wider than the screen.
-    static int alignPad(int align, int textWidth, int screenWidth);
+    static std::int64_t alignPad(int align, std::int64_t textWidth, int screenWidth);
+
+private:
+    static TextPlacement placeAll(std::span<const std::int64_t> advances, TextLayout layout);
+
+    std::int64_t x_;
+    std::int64_t run_; // columns used on the page being filled
+    int pageWidth_;
 };

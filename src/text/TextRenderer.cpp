@@ -4,36 +4,37 @@
 #include "text/StyledText.h"
 #include "text/TextLayout.h"
 
-int TextRenderer::measureText(const RichText& text, const TextAttributes& attributes, int screenWidth) {
+#include <algorithm>
+
+std::int64_t TextRenderer::measureText(const RichText& text, const TextAttributes& attributes,
+                                       int screenWidth, std::int64_t limit) {
     if (text.isEmpty())
         return 0;
     if (attributes.arabic != 0)
-        return fonts_.makeFont(StyledText::formatAt(text, 0)).advance(text.text);
-    const std::vector<int> advances = StyledText(text, fonts_).advances();
-    if (attributes.isContinuous())
-        return TextLayout::continuous(advances, 0).end;
-    return TextLayout::pageFilling(advances, screenWidth, 0).end;
+        return fonts_.makeFont(StyledText::formatAt(text, 0)).shape(text.text, limit).advance;
+    const int pageWidth = attributes.isContinuous() ? 0 : screenWidth;
+    return StyledText(text, fonts_, TextLayout(0, pageWidth), limit).end();
 }
 
 std::unique_ptr<TextBitmap> TextRenderer::renderText(const RichText& text, const TextAttributes& attributes,
                                                      QSize screen, int measuredWidth) {
-    const int pad = TextLayout::alignPad(attributes.align, measuredWidth, screen.width());
+    measuredWidth = std::max(measuredWidth, 0);
+    // A text that fits the screen is padded, so the pad is less than the screen's width.
+    const auto pad = static_cast<int>(TextLayout::alignPad(attributes.align, measuredWidth, screen.width()));
+    // Nothing starts right of the bitmap, so shaping stops there whatever the text holds.
+    const std::int64_t width = std::int64_t{measuredWidth} + pad;
     TextStrip strip(attributes.top());
     if (attributes.arabic != 0 && !text.isEmpty()) {
         const CharFormat first = StyledText::formatAt(text, 0);
         const Font font = fonts_.makeFont(first);
-        strip.add(font, font.shape(text.text), pad, StyledText::pixelOf(first.color));
+        strip.add(font, font.shape(text.text, measuredWidth), pad, StyledText::pixelOf(first.color));
     } else {
-        const StyledText styled(text, fonts_);
-        const std::vector<int> advances = styled.advances();
-        const TextPlacement placement = attributes.isContinuous()
-                                            ? TextLayout::continuous(advances, pad)
-                                            : TextLayout::pageFilling(advances, screen.width(), pad);
-        for (std::size_t i = 0; i < styled.characters().size(); ++i) {
-            const StyledText::Character& character = styled.characters()[i];
-            strip.add(character.font, *character.shaped, placement.columns[i], character.color);
-        }
+        const int pageWidth = attributes.isContinuous() ? 0 : screen.width();
+        const StyledText styled(text, fonts_, TextLayout(pad, pageWidth), width);
+        strip.reserve(styled.characters().size());
+        for (const StyledText::Character& character : styled.characters())
+            strip.add(character.font, *character.shaped, character.column, character.color);
     }
-    return std::make_unique<TextBitmap>(std::move(strip), measuredWidth + pad, screen.height(),
+    return std::make_unique<TextBitmap>(std::move(strip), static_cast<int>(width), screen.height(),
                                         screen.width());
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "richtext/RichText.h"
+#include "text/ShapedText.h"
 #include "text/TextAttributes.h"
 #include "text/TextBitmap.h"
 
 #include <QSize>
 
+#include <cstdint>
 #include <memory>
 
 class FontCache;
@@ -18,7 +20,10 @@ public:
     explicit TextRenderer(FontCache& fonts) : fonts_(fonts) {}
 
     // Width in columns of the laid-out text on a screen `screenWidth` wide; 0 for an empty text.
-    int measureText(const RichText& text, const TextAttributes& attributes, int screenWidth);
+    // Once the width passes `limit` the rest is not shaped: the result is then some width above
+    // `limit`, not the whole text's.
+    std::int64_t measureText(const RichText& text, const TextAttributes& attributes, int screenWidth,
+                             std::int64_t limit = ShapedText::kNoLimit);
     // The text drawn on black, `measuredWidth` (from measureText) plus the alignment pad wide and
     // the screen's height high. Drawn band by band as it is read; valid as long as the font cache.
     std::unique_ptr<TextBitmap> renderText(const RichText& text, const TextAttributes& attributes,

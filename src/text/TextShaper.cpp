@@ -77,74 +77,121 @@ struct FaceRun {
     FontFace* face = nullptr;
 };
 
-// The face of each character: a combining mark stays with the face of the character before it
-// when that face has it, so it is shaped onto its base.
-std::vector<FontFace*> facesOf(const std::vector<FriBidiChar>& text, FontFace& face, FontFallback* fallback) {
-    std::vector<FontFace*> out(text.size(), &face);
-    if (fallback == nullptr)
-        return out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char32_t c = text[i];
-        out[i] = &fallback->faceFor(c);
-        if (i > 0 && out[i] != out[i - 1] && QChar::isMark(c) && out[i - 1]->hasGlyph(c))
-            out[i] = out[i - 1];
-    }
-    return out;
-}
+// The face of each character, found when first needed, so a shape that stops early never looks
+// for faces for the rest of the text. A combining mark stays with the face of the character
+// before it when that face has it, so it is shaped onto its base.
+class CharacterFaces {
+public:
+    CharacterFaces(const std::vector<FriBidiChar>& text, FontFace& face, FontFallback* fallback)
+        : text_(text), faces_(text.size(), fallback != nullptr ? nullptr : &face), fallback_(fallback) {}
 
-// The pieces of one level run, in visual order.
-std::vector<FaceRun> faceRuns(const LevelRun& run, const std::vector<FontFace*>& faces) {
-    std::vector<FaceRun> out;
-    for (int i = run.start; i < run.start + run.length; ++i) {
-        FontFace* face = faces[static_cast<std::size_t>(i)];
-        if (out.empty() || out.back().face != face)
-            out.push_back({i, 0, face});
-        ++out.back().length;
+    FontFace* at(int i) {
+        if (faces_[static_cast<std::size_t>(i)] == nullptr)
+            find(i);
+        return faces_[static_cast<std::size_t>(i)];
     }
-    if (run.level % 2 == 1)
-        std::reverse(out.begin(), out.end());
-    return out;
-}
 
-int roundPixels(hb_position_t value) {
+    // The piece of `run` in one face that comes next on screen after the pieces up to `shown`
+    // (from the run's start for a left-to-right run, from its end for a right-to-left one).
+    FaceRun nextPiece(const LevelRun& run, int shown) {
+        if (run.level % 2 == 0) {
+            const int start = run.start + shown;
+            FaceRun piece{start, 1, at(start)};
+            while (start + piece.length < run.start + run.length && at(start + piece.length) == piece.face)
+                ++piece.length;
+            return piece;
+        }
+        const int end = run.start + run.length - shown;
+        FaceRun piece{end - 1, 1, at(end - 1)};
+        while (piece.start > run.start && at(piece.start - 1) == piece.face) {
+            --piece.start;
+            ++piece.length;
+        }
+        return piece;
+    }
+
+private:
+    void find(int i) {
+        // A mark's face depends on the face before it: start at the first of the marks before i
+        // that follows a known face.
+        int from = i;
+        while (from > 0 && faces_[static_cast<std::size_t>(from - 1)] == nullptr &&
+               QChar::isMark(text_[static_cast<std::size_t>(from)]))
+            --from;
+        for (auto j = static_cast<std::size_t>(from); j <= static_cast<std::size_t>(i); ++j) {
+            const char32_t c = text_[j];
+            FontFace* face = &fallback_->faceFor(c);
+            if (j > 0 && QChar::isMark(c) && face != faces_[j - 1] && faces_[j - 1]->hasGlyph(c))
+                face = faces_[j - 1];
+            faces_[j] = face;
+        }
+    }
+
+    const std::vector<FriBidiChar>& text_;
+    std::vector<FontFace*> faces_; // null: not found yet
+    FontFallback* fallback_;
+};
+
+// 26.6 fixed point to whole columns.
+std::int64_t roundPixels(std::int64_t value) {
     return (value + 32) >> 6;
 }
 
-// Columns any glyph pixel touches, each glyph in the face it belongs to.
+// Strings with more glyphs than this get an index for drawing them band by band.
+constexpr std::size_t kIndexedGlyphs = 32;
+
+// Columns any glyph pixel touches, each glyph in the face it belongs to, and how far one glyph
+// reaches from its x.
 void measureInk(ShapedText& text) {
     bool any = false;
-    int left = 0;
-    int right = 0;
     for (const PlacedGlyph& placed : text.glyphs) {
         const GlyphBitmap& bitmap = placed.face->glyph(placed.index);
         if (bitmap.width == 0)
             continue;
-        const int from = placed.x + bitmap.left;
-        const int to = from + bitmap.width;
-        left = any ? std::min(left, from) : from;
-        right = any ? std::max(right, to) : to;
+        const std::int64_t from = bitmap.left;
+        const std::int64_t to = from + bitmap.width;
+        text.inkLeft = any ? std::min(text.inkLeft, placed.x + from) : placed.x + from;
+        text.inkRight = any ? std::max(text.inkRight, placed.x + to) : placed.x + to;
+        text.reachLeft = any ? std::min(text.reachLeft, from) : from;
+        text.reachRight = any ? std::max(text.reachRight, to) : to;
         any = true;
     }
-    text.inkLeft = left;
-    text.inkRight = right;
+}
+
+void index(ShapedText& text) {
+    const std::size_t n = text.glyphs.size();
+    if (n <= kIndexedGlyphs)
+        return;
+    text.maxXFromFront.resize(n);
+    text.minXFromBack.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        text.maxXFromFront[i] =
+            i == 0 ? text.glyphs[i].x : std::max(text.maxXFromFront[i - 1], text.glyphs[i].x);
+    for (std::size_t i = n; i-- > 0;)
+        text.minXFromBack[i] =
+            i + 1 == n ? text.glyphs[i].x : std::min(text.minXFromBack[i + 1], text.glyphs[i].x);
 }
 
 } // namespace
 
-ShapedText TextShaper::shape(FontFace& face, QStringView text, FontFallback* fallback) {
+ShapedText TextShaper::shape(FontFace& face, QStringView text, FontFallback* fallback, std::int64_t limit) {
     ShapedText out;
     if (!face.isValid() || text.isEmpty())
         return out;
     const QList<uint> ucs4 = text.toUcs4(); // lone surrogates become U+FFFD
     const std::vector<FriBidiChar> codes(ucs4.begin(), ucs4.end());
     const std::vector<FriBidiLevel> levels = bidiLevels(codes);
-    const std::vector<FontFace*> faces = facesOf(codes, face, fallback);
+    CharacterFaces faces(codes, face, fallback);
 
     const std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer(hb_buffer_create(),
                                                                             &hb_buffer_destroy);
-    hb_position_t pen = 0;
+    // 26.6 fixed point: 32 bits would overflow after 2^25 columns.
+    std::int64_t pen = 0;
+    bool passed = false;
     for (const LevelRun& run : visualRuns(levels)) {
-        for (const FaceRun& piece : faceRuns(run, faces)) {
+        for (int shown = 0; shown < run.length && !passed;) {
+            const FaceRun piece = faces.nextPiece(run, shown);
+            shown += piece.length;
             hb_buffer_clear_contents(buffer.get());
             // The whole text is the context, so letters join across the ends of a run.
             hb_buffer_add_utf32(buffer.get(), codes.data(), static_cast<int>(codes.size()),
@@ -152,20 +199,24 @@ ShapedText TextShaper::shape(FontFace& face, QStringView text, FontFallback* fal
             hb_buffer_set_direction(buffer.get(), run.level % 2 == 1 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
             hb_buffer_guess_segment_properties(buffer.get());
             hb_shape(piece.face->hbFont(), buffer.get(), nullptr, 0);
-            const hb_position_t emboldening = piece.face->emboldening() * 64;
+            const std::int64_t emboldening = piece.face->emboldening() * 64;
             unsigned count = 0;
             const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
             const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
-            for (unsigned i = 0; i < count; ++i) {
+            for (unsigned i = 0; i < count && !passed; ++i) {
                 out.glyphs.push_back({infos[i].codepoint, roundPixels(pen + positions[i].x_offset),
-                                      roundPixels(positions[i].y_offset), piece.face});
+                                      static_cast<int>(roundPixels(positions[i].y_offset)), piece.face});
                 pen += positions[i].x_advance;
                 if (positions[i].x_advance != 0)
                     pen += emboldening;
+                passed = roundPixels(pen) > limit;
             }
         }
+        if (passed)
+            break;
     }
     out.advance = roundPixels(pen);
     measureInk(out);
+    index(out);
     return out;
 }

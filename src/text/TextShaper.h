@@ -4,6 +4,8 @@
 
 #include <QStringView>
 
+#include <cstdint>
+
 class FontFace;
 class FontFallback;
 
@@ -13,6 +15,8 @@ class FontFallback;
 class TextShaper {
 public:
     // The glyphs of `text` in `face` (and its fallback faces), with the advance width of the
-    // string as a whole.
-    static ShapedText shape(FontFace& face, QStringView text, FontFallback* fallback = nullptr);
+    // string as a whole. Shaping stops after the glyph with which the advance passes `limit`
+    // columns: the rest cannot matter to a caller that needs only that much of the line.
+    static ShapedText shape(FontFace& face, QStringView text, FontFallback* fallback = nullptr,
+                            std::int64_t limit = ShapedText::kNoLimit);
 };

@@ -4,18 +4,12 @@
 
 #include <algorithm>
 
-void TextStrip::add(const Font& font, const ShapedText& text, int x, QRgb color) {
-    int left = x;
-    int right = x + text.advance;
-    if (text.inkLeft < text.inkRight) {
-        left = std::min(left, x + text.inkLeft);
-        right = std::max(right, x + text.inkRight);
-    }
-    pieces_.push_back({font, &text, x, color, left, right});
+void TextStrip::add(const Font& font, const ShapedText& text, std::int64_t x, QRgb color) {
+    pieces_.push_back({font, &text, x, color});
     rightFromFront_.clear();
 }
 
-void TextStrip::add(const Font& font, ShapedText&& text, int x, QRgb color) {
+void TextStrip::add(const Font& font, ShapedText&& text, std::int64_t x, QRgb color) {
     owned_.push_back(std::make_unique<ShapedText>(std::move(text)));
     add(font, *owned_.back(), x, color);
 }
@@ -25,9 +19,10 @@ void TextStrip::index() const {
     rightFromFront_.resize(n);
     leftFromBack_.resize(n);
     for (std::size_t i = 0; i < n; ++i)
-        rightFromFront_[i] = i == 0 ? pieces_[i].right : std::max(rightFromFront_[i - 1], pieces_[i].right);
+        rightFromFront_[i] =
+            i == 0 ? pieces_[i].right() : std::max(rightFromFront_[i - 1], pieces_[i].right());
     for (std::size_t i = n; i-- > 0;)
-        leftFromBack_[i] = i + 1 == n ? pieces_[i].left : std::min(leftFromBack_[i + 1], pieces_[i].left);
+        leftFromBack_[i] = i + 1 == n ? pieces_[i].left() : std::min(leftFromBack_[i + 1], pieces_[i].left());
 }
 
 void TextStrip::draw(const PixelWindow& window) const {
@@ -35,8 +30,8 @@ void TextStrip::draw(const PixelWindow& window) const {
         return;
     if (rightFromFront_.size() != pieces_.size())
         index();
-    const int from = window.left;
-    const int to = window.left + window.width;
+    const std::int64_t from = window.left;
+    const std::int64_t to = from + window.width;
     // Pieces before `first` all end at or before the window; those from `last` on all start after it.
     const auto first =
         std::upper_bound(rightFromFront_.begin(), rightFromFront_.end(), from) - rightFromFront_.begin();
@@ -44,7 +39,7 @@ void TextStrip::draw(const PixelWindow& window) const {
         std::lower_bound(leftFromBack_.begin(), leftFromBack_.end(), to) - leftFromBack_.begin();
     for (auto i = first; i < last; ++i) {
         const Piece& piece = pieces_[static_cast<std::size_t>(i)];
-        if (piece.right > from && piece.left < to)
+        if (piece.right() > from && piece.left() < to)
             TextPainter::draw(window, piece.font, *piece.text, piece.x, top_, piece.color);
     }
 }

@@ -6,6 +6,9 @@
 
 #include <QRgb>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -18,9 +21,10 @@ public:
     int top() const { return top_; }
     // Adds a string at column x; `text` must live as long as the strip (the font cache's shaped
     // characters do).
-    void add(const Font& font, const ShapedText& text, int x, QRgb color);
+    void add(const Font& font, const ShapedText& text, std::int64_t x, QRgb color);
     // Adds a string the strip keeps.
-    void add(const Font& font, ShapedText&& text, int x, QRgb color);
+    void add(const Font& font, ShapedText&& text, std::int64_t x, QRgb color);
+    void reserve(std::size_t strings) { pieces_.reserve(strings); }
 
     // Draws, in the order they were added, every string whose cell or ink meets the window, so a
     // later cell covers an earlier glyph's overhang exactly as in the whole line.
@@ -30,10 +34,17 @@ private:
     struct Piece {
         Font font;
         const ShapedText* text;
-        int x;
+        std::int64_t x;
         QRgb color;
-        int left;  // first column the cell or the ink touches
-        int right; // one past the last
+
+        // First column the cell or the ink touches, and one past the last.
+        std::int64_t left() const {
+            return text->inkLeft < text->inkRight ? std::min(x, x + text->inkLeft) : x;
+        }
+        std::int64_t right() const {
+            return text->inkLeft < text->inkRight ? std::max(x + text->advance, x + text->inkRight)
+                                                  : x + text->advance;
+        }
     };
     void index() const;
 
@@ -42,6 +53,6 @@ private:
     std::vector<std::unique_ptr<ShapedText>> owned_;
     // Running maximum of `right` from the front and minimum of `left` from the back, for finding
     // the pieces of a window by binary search whatever order the columns come in.
-    mutable std::vector<int> rightFromFront_;
-    mutable std::vector<int> leftFromBack_;
+    mutable std::vector<std::int64_t> rightFromFront_;
+    mutable std::vector<std::int64_t> leftFromBack_;
 };

@@ -2,6 +2,7 @@
 #include "encode/ProgramEncoder.h"
 #include "encode/RichTextItemRenderer.h"
 #include "program/ProgramItem.h"
+#include "text/FontCache.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,12 +22,12 @@ ProgramItem textItem(const QString& fileName, int effect = 0) {
 
 class TextItemTest : public ::testing::Test {
 protected:
-    void writeRtf(const QString& name, const QByteArray& text) {
+    void writeRtf(const QString& name, const QByteArray& text, const QByteArray& face = "DejaVu Sans",
+                  const QByteArray& size = "\\fs24") {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl;\\red255\\green0\\blue0;}"
-                   "\\f0\\fs24\\cf1 " +
-                   text + "}");
+        file.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 " + face +
+                   ";}}{\\colortbl;\\red255\\green0\\blue0;}\\f0" + size + "\\cf1 " + text + "}");
     }
 
     QTemporaryDir dir;
@@ -80,4 +81,65 @@ TEST_F(TextItemTest, HundredThousandCharactersAreTooLargeForAFullColourScreen) {
         encoder.encodeProgram(std::vector<ProgramItem>{textItem(QStringLiteral("long.rtf"))}, {2, 16, 384});
     EXPECT_EQ(result.status, EncodeStatus::TooLarge);
     EXPECT_GT(result.size, ProgramEncoder::kMaxStreamSize);
+}
+
+// Four 12-point monospaced characters fill a page exactly. The widest text the card holds fits
+// whatever the layout; one character more is too large, found without drawing anything.
+TEST_F(TextItemTest, ATextRightAtTheCardsLimitFitsAndOneCharacterMoreIsTooLarge) {
+    FontCache fonts;
+    CharFormat mono;
+    mono.faceName = QStringLiteral("DejaVu Sans Mono");
+    const std::int64_t a = fonts.makeFont(mono).advance(QStringLiteral("M"));
+    ASSERT_GT(a, 0);
+    const SendGeometry g{2, 16, static_cast<std::uint16_t>(4 * a)};
+    const std::size_t pages = (ProgramEncoder::kMaxStreamSize - 10) / std::size_t(g.pageSize());
+    const int fitting = static_cast<int>(pages) * 4;
+    writeRtf(QStringLiteral("fits.rtf"), QByteArray(fitting, 'M'), "DejaVu Sans Mono");
+    writeRtf(QStringLiteral("over.rtf"), QByteArray(fitting + 1, 'M'), "DejaVu Sans Mono");
+
+    struct {
+        const char* name;
+        int effect, arabic;
+    } const layouts[] = {{"pages", 0, 0}, {"strip", 1, 0}, {"one string", 0, 1}};
+    ProgramEncoder encoder(dir.path());
+    for (const auto& layout : layouts) {
+        ProgramItem item = textItem(QStringLiteral("fits.rtf"), layout.effect);
+        item.textDetail()->arabic = layout.arabic;
+        EXPECT_EQ(encoder.encodeProgram(std::vector<ProgramItem>{item}, g),
+                  (EncodeResult{EncodeStatus::Ok, 10 + pages * std::size_t(g.pageSize())}))
+            << layout.name;
+        // The last page is full: its last column is the last character's.
+        const PageView last(encoder.stream(), g, 0, static_cast<int>(pages) - 1);
+        bool lit = false;
+        for (int y = 0; y < 16; ++y)
+            lit |= last.colour(g.width - 2, y) != 0;
+        EXPECT_TRUE(lit) << layout.name;
+
+        item.textDetail()->fileName = QStringLiteral("over.rtf");
+        const EncodeResult over = encoder.encodeProgram(std::vector<ProgramItem>{item}, g);
+        EXPECT_EQ(over.status, EncodeStatus::TooLarge) << layout.name;
+        EXPECT_GT(over.size, ProgramEncoder::kMaxStreamSize) << layout.name;
+    }
+}
+
+// The largest size rich text states, over a hundred thousand distinct characters: too large for
+// the card, found after shaping only what the card could hold, in either direction.
+TEST_F(TextItemTest, TheLargestSizeWithManyDistinctCharactersIsTooLarge) {
+    for (const char32_t first : {U'\u4E00', U'\u0600'}) {
+        QByteArray text;
+        char32_t c = first;
+        for (int i = 0; i < 120'000; ++i, ++c) {
+            if (c >= 0xD800 && c < 0xE000)
+                c = 0xE000;
+            for (const QChar unit : QString::fromUcs4(&c, 1))
+                text += "\\u" + QByteArray::number(static_cast<qint16>(unit.unicode())) + '?';
+        }
+        writeRtf(QStringLiteral("huge.rtf"), text, "DejaVu Sans", "\\fs32767");
+        ProgramItem item = textItem(QStringLiteral("huge.rtf"));
+        item.textDetail()->arabic = first == U'\u0600' ? 1 : 0;
+        ProgramEncoder encoder(dir.path());
+        const EncodeResult result = encoder.encodeProgram(std::vector<ProgramItem>{item}, {2, 16, 384});
+        EXPECT_EQ(result.status, EncodeStatus::TooLarge) << std::hex << std::uint32_t(first);
+        EXPECT_TRUE(encoder.stream().empty());
+    }
 }

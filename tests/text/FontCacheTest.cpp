@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using samples::format;
@@ -14,7 +16,20 @@ TEST(FontCache, EmIsTwipsOverFifteen) {
     FontCache fonts;
     struct {
         int twips, em;
-    } const cases[] = {{240, 16}, {180, 12}, {200, 13}, {224, 14}, {14, 0}, {-20, -1}};
+    } const cases[] = {
+        {240, 16},
+        {180, 12},
+        {200, 13},
+        {224, 14},
+        {14, 0},
+        {-20, -1},
+        // Larger sizes draw at the cap; rich text states up to 327,670 twips.
+        {3854, 256},
+        {3855, 256},
+        {4000, 256},
+        {327'670, 256},
+        {std::numeric_limits<int>::max(), 256},
+    };
     for (const auto& c : cases) {
         EXPECT_EQ(FontCache::emOf(c.twips), c.em) << c.twips;
         const Font font = fonts.makeFont(format(QStringLiteral("DejaVu Sans"), c.twips));

@@ -120,6 +120,59 @@ TEST(TextBitmap, ReadingBandByBandGivesTheWholePicture) {
     }
 }
 
+// A long right-to-left string is one string drawn band by band; its marks sit left of their
+// letters' pen positions, so its glyphs are not in column order.
+TEST(TextBitmap, ALongRightToLeftStringReadBandByBandGivesTheWholePicture) {
+    FontCache fonts;
+    TextRenderer renderer(fonts);
+    const QString words = QStringLiteral(
+        "\u0628\u0650\u0633\u0652\u0645\u0650 \u0627\u0644\u0644\u0651\u064E\u0647\u0650 ab\u0301 ");
+    const RichText text = samples::text(
+        words.repeated(40), format(QStringLiteral("Noto Sans Arabic"), 240, 0x00FF00, false, true, true));
+    TextAttributes attributes;
+    attributes.arabic = 1;
+    attributes.yOffset = 12;
+    const int width = renderer.measureText(text, attributes, kScreen.width());
+    const auto bitmap = renderer.renderText(text, attributes, kScreen, width);
+    const QImage whole = bitmap->toImage();
+    ASSERT_GT(whole.width(), 10 * kScreen.width());
+    std::vector<int> pages;
+    for (int origin = 0; origin < width; origin += kScreen.width())
+        pages.push_back(origin);
+    EXPECT_EQ(readInBands(*bitmap, pages, kScreen.width()), whole);
+    std::vector<int> odd;
+    for (int origin = 0; origin < width; origin += 3)
+        odd.push_back(origin);
+    EXPECT_EQ(readInBands(*bitmap, odd, 3), whole) << "narrow bands";
+}
+
+// With room for no glyph but the one being drawn, every glyph is drawn from a fresh copy and
+// dropped right after: the pixels are those of an ample cache.
+TEST(TextBitmap, AGlyphCacheWithoutRoomDrawsTheSamePixels) {
+    FontCache ample;
+    FontCache cramped(0);
+    RichText text = mixedText(200);
+    samples::append(text, QStringLiteral("\u0645\u0631\u062D\u0628\u0627"),
+                    format(QStringLiteral("Noto Sans Arabic"), 240));
+    for (const int arabic : {0, 1}) {
+        for (const int effect : {0, 1}) {
+            TextAttributes attributes;
+            attributes.effect = effect;
+            attributes.arabic = arabic;
+            attributes.yOffset = 6;
+            QImage images[2];
+            int i = 0;
+            for (FontCache* fonts : {&ample, &cramped}) {
+                TextRenderer renderer(*fonts);
+                const int width = renderer.measureText(text, attributes, kScreen.width());
+                images[i++] = renderer.renderText(text, attributes, kScreen, width)->toImage();
+            }
+            EXPECT_EQ(images[0], images[1]) << "effect " << effect << " arabic " << arabic;
+            EXPECT_LE(cramped.glyphs().count(), 1u);
+        }
+    }
+}
+
 TEST(TextBitmap, AHundredThousandCharactersArePaintedPageByPage) {
     FontCache fonts;
     TextRenderer renderer(fonts);

@@ -159,4 +159,36 @@ TEST_F(TextRendererTest, AParagraphMarkIsOneCharacterOnTheLine) {
         EXPECT_TRUE(litColumns(line, y).empty()) << "row " << y;
 }
 
+// Past the limit the rest of the text is not shaped (its glyphs are never drawn); below it the
+// width is the whole text's.
+TEST(TextRenderer, MeasuringStopsOnceTheWidthPassesTheLimit) {
+    QString distinct;
+    for (char16_t c = 0x4E00; c < 0x4E00 + 2000; ++c)
+        distinct += QChar(c);
+    const RichText text =
+        samples::text(distinct, samples::format(QStringLiteral("WenQuanYi Micro Hei"), 240));
+    struct {
+        const char* name;
+        int effect, arabic;
+    } const cases[] = {{"pages", 0, 0}, {"strip", 1, 0}, {"one string", 0, 1}};
+    for (const auto& c : cases) {
+        TextAttributes attributes;
+        attributes.effect = c.effect;
+        attributes.arabic = c.arabic;
+        FontCache all;
+        const std::int64_t whole = TextRenderer(all).measureText(text, attributes, kScreen.width());
+        ASSERT_GT(whole, 2000 * 10) << c.name;
+        EXPECT_GE(all.glyphs().count(), 2000u) << c.name;
+        for (const std::int64_t limit : {whole, whole - 1, whole + 1})
+            EXPECT_EQ(TextRenderer(all).measureText(text, attributes, kScreen.width(), limit), whole)
+                << c.name;
+
+        FontCache few;
+        const std::int64_t start = TextRenderer(few).measureText(text, attributes, kScreen.width(), 100);
+        EXPECT_GT(start, 100) << c.name;
+        EXPECT_LT(start, 100 + kScreen.width()) << c.name;
+        EXPECT_LT(few.glyphs().count(), 20u) << c.name;
+    }
+}
+
 } // namespace

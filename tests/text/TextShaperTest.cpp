@@ -67,4 +67,27 @@ TEST(TextShaper, DrawsCjkAndSupplementaryCharacters) {
     EXPECT_EQ(renderer.measureText(text, continuous, 64), letter.advance + math.character(U'x').advance);
 }
 
+// A right-to-left item is shaped as one string; 250,000 characters at the largest em pass 2^31
+// in HarfBuzz's 26.6 units, and the pen must not overflow. A limit stops right after passing it.
+TEST(TextShaper, AWholeStringIsMeasuredPast32BitsOrUpToALimit) {
+    FontCache fonts;
+    const Font font = fonts.makeFont(samples::mono(FontCache::kMaxEm * 15));
+    const std::int64_t a = font.character(U'M').advance;
+    ASSERT_GT(a, 100);
+    const int count = 250'000;
+    const QString text(count, QLatin1Char('M'));
+
+    const ShapedText line = font.shape(text);
+    EXPECT_EQ(line.advance, count * a);
+    EXPECT_GT(line.advance * 64, std::int64_t{1} << 31);
+    ASSERT_EQ(line.glyphs.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(line.glyphs.back().x, (count - 1) * a);
+
+    const std::int64_t limit = 1000;
+    const ShapedText start = font.shape(text, limit);
+    EXPECT_EQ(static_cast<std::int64_t>(start.glyphs.size()), limit / a + 1);
+    EXPECT_EQ(start.advance, (limit / a + 1) * a);
+    EXPECT_EQ(font.shape(text, line.advance).advance, line.advance); // a limit never reached
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,10 +32,12 @@ CharFormat RichTextDocument::fromCharFormat(const QTextCharFormat& format, const
     CharFormat out;
     const QStringList families = font.families();
     out.faceName = families.isEmpty() ? font.family() : families.first();
+    // As large as a rich-text file can ask for (\fs32767), so a huge size cannot overflow.
+    constexpr double kMaxTwips = 32767 * 10;
     if (font.pointSizeF() > 0)
-        out.heightTwips = static_cast<std::int32_t>(std::lround(font.pointSizeF() * 20));
+        out.heightTwips = static_cast<std::int32_t>(std::lround(std::min(font.pointSizeF() * 20, kMaxTwips)));
     else if (font.pixelSize() > 0)
-        out.heightTwips = font.pixelSize() * 15; // 96 pixels per inch
+        out.heightTwips = static_cast<std::int32_t>(std::min(font.pixelSize() * 15.0, kMaxTwips)); // 96 dpi
     out.bold = font.weight() >= QFont::DemiBold;
     out.italic = font.italic();
     out.underline = font.underline();

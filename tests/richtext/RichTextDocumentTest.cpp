@@ -5,6 +5,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <limits>
+
 TEST(RichTextDocument, RoundTripKeepsEverything) {
     for (const Sample& sample : samples()) {
         QTextDocument document;
@@ -63,4 +65,17 @@ TEST(RichTextDocument, BlockBreaksOfTheEditorBecomeParagraphMarks) {
     RichTextDocument::toDocument(fromRuns({{QStringLiteral("a\nb\u2029c"), arial}}), document);
     EXPECT_EQ(runsOf(RichTextDocument::fromDocument(document)),
               (std::vector<FormatRun>{{QStringLiteral("a\rb\rc"), arial}}));
+}
+
+// A size the editor holds can be far past anything a file asks for; it is taken at the largest.
+TEST(RichTextDocument, HugeSizesAreTakenAtTheLargestAFileCanHold) {
+    QFont points(QStringLiteral("DejaVu Sans"));
+    points.setPointSizeF(1e12);
+    QFont pixels(QStringLiteral("DejaVu Sans"));
+    pixels.setPixelSize(std::numeric_limits<int>::max() / 2);
+    for (const QFont& font : {points, pixels}) {
+        QTextCharFormat format;
+        format.setFont(font);
+        EXPECT_EQ(RichTextDocument::fromCharFormat(format, font).heightTwips, 327670);
+    }
 }

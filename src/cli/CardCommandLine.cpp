@@ -39,6 +39,7 @@ void warnAboutUnlitItems(const ProgramList& program, const CliCardSession::Outco
         return;
     }
     ProgramEncoder encoder(settings.dataFolder);
+    encoder.setTextColor(settings.color);
     if (encoder.encodeProgram(program, geometry).ok())
         UnlitWarnings::print(program, encoder.stream(), geometry);
 }

@@ -34,6 +34,7 @@ CliCardSession::Outcome CliCardSession::searchScreen() {
 }
 
 CliCardSession::Outcome CliCardSession::send() {
+    encoder_.setTextColor(settings_.color);
     return run([this] { commands_.sendFromToolbar(); }, [this] { return commands_.state().status; });
 }
 

@@ -57,6 +57,7 @@ int ProgramCompiler::compile(const CliArguments& args, CliHome& home, ProgramLis
         return kExitUsage;
     }
     *geometry = g;
+    encoder.setTextColor(home.settings().color);
     const EncodeResult result = encoder.encodeProgram(program, g);
     if (result.status == EncodeStatus::TooLarge) {
         printLine(stderr, home.message(StatusMessage::ProgramTooLarge));

@@ -32,6 +32,10 @@ ProgramEncoder::ProgramEncoder(QString dataFolder)
 ProgramEncoder::ProgramEncoder(QString dataFolder, TextItemRenderer& textRenderer)
     : dataFolder_(std::move(dataFolder)), textRenderer_(&textRenderer) {}
 
+void ProgramEncoder::setTextColor(std::uint32_t color) {
+    textRenderer_->setAutoColor(color);
+}
+
 ProgramEncoder::~ProgramEncoder() = default;
 
 EncodeResult ProgramEncoder::encodeProgram(const ProgramList& program, const SendGeometry& geometry) {

@@ -39,6 +39,9 @@ public:
     ProgramEncoder& operator=(const ProgramEncoder&) = delete;
 
     void setDataFolder(const QString& dataFolder) { dataFolder_ = dataFolder; }
+    // The configured text colour (red in the low byte): text in the automatic colour is drawn in
+    // it, since black would leave the sign dark. Red until set.
+    void setTextColor(std::uint32_t color);
 
     // Rebuilds the stream from the checked items, in order. Stops as soon as the stream would
     // pass kMaxStreamSize, before the record that does not fit is drawn. Anything but Ok leaves

@@ -11,6 +11,7 @@ class RichTextItemRenderer : public TextItemRenderer {
 public:
     RichTextItemRenderer() : renderer_(fonts_) {}
 
+    void setAutoColor(std::uint32_t color) override { renderer_.setAutoColor(color); }
     int measure(const ProgramItem& item, const QString& path, const SendGeometry& geometry) override;
     // The bitmap draws from the document measure() loaded and from the font cache here, so it
     // must be read before the next measure() and not outlive this object.

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 class ProgramItem;
@@ -13,6 +14,10 @@ class SourceBitmap;
 class TextItemRenderer {
 public:
     virtual ~TextItemRenderer() = default;
+
+    // The colour (red in the low byte) for text in the automatic colour; an engine without
+    // that notion ignores it.
+    virtual void setAutoColor(std::uint32_t /*color*/) {}
 
     // Reads the item's rich-text file at `path` and lays the text out for the screen.
     // Returns the laid-out width in columns; 0 when the file cannot be read or holds nothing.

@@ -21,9 +21,11 @@ QTextCharFormat RichTextDocument::toCharFormat(const CharFormat& format) {
     out.setFontWeight(format.bold ? QFont::Bold : QFont::Normal);
     out.setFontItalic(format.italic);
     out.setFontUnderline(format.underline);
-    out.setForeground(QColor(static_cast<int>(format.color & 0xFF),
-                             static_cast<int>(format.color >> 8 & 0xFF),
-                             static_cast<int>(format.color >> 16 & 0xFF)));
+    // The automatic colour is no foreground, so the editor draws it in its own text colour.
+    if (!format.autoColor)
+        out.setForeground(QColor(static_cast<int>(format.color & 0xFF),
+                                 static_cast<int>(format.color >> 8 & 0xFF),
+                                 static_cast<int>(format.color >> 16 & 0xFF)));
     return out;
 }
 
@@ -42,7 +44,8 @@ CharFormat RichTextDocument::fromCharFormat(const QTextCharFormat& format, const
     out.italic = font.italic();
     out.underline = font.underline();
     out.color = 0;
-    if (format.foreground().style() != Qt::NoBrush) {
+    out.autoColor = format.foreground().style() == Qt::NoBrush;
+    if (!out.autoColor) {
         const QColor color = format.foreground().color().toRgb();
         out.color = static_cast<std::uint32_t>(color.red()) | static_cast<std::uint32_t>(color.green()) << 8 |
                     static_cast<std::uint32_t>(color.blue()) << 16;

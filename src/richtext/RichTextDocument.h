@@ -18,8 +18,9 @@ public:
     // document's default font.
     static RichText fromDocument(const QTextDocument& document);
 
-    // Face, point size (twips / 20), weight, slant, underline and foreground colour.
+    // Face, point size (twips / 20), weight, slant, underline and foreground colour; the
+    // automatic colour has no foreground.
     static QTextCharFormat toCharFormat(const CharFormat& format);
-    // A character without a foreground is black, the automatic colour of rich text.
+    // A character without a foreground has the automatic colour.
     static CharFormat fromCharFormat(const QTextCharFormat& format, const QFont& defaultFont);
 };

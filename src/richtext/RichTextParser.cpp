@@ -424,6 +424,7 @@ const CharFormat& RichTextParser::format() {
     const bool known = group_.color > 0 && static_cast<std::size_t>(group_.color) < colors_.size() &&
                        colors_[static_cast<std::size_t>(group_.color)].has_value();
     format_.color = known ? *colors_[static_cast<std::size_t>(group_.color)] : 0;
+    format_.autoColor = !known;
     formatStale_ = false;
     return format_;
 }

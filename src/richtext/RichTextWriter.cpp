@@ -95,7 +95,7 @@ QByteArray RichTextWriter::toRtf(const RichText& text) {
             faces.append(format.faceName);
         }
         const std::uint32_t rgb = format.color & kRgbMask;
-        if (!colorIndex.contains(rgb)) {
+        if (!format.autoColor && !colorIndex.contains(rgb)) {
             colors.push_back(rgb);
             colorIndex.insert(rgb, static_cast<qsizetype>(colors.size())); // entry 0 is automatic
         }
@@ -145,7 +145,9 @@ QByteArray RichTextWriter::toRtf(const RichText& text) {
             out.word("fs", size);
             state.halfPoints = size;
         }
-        if (const qsizetype color = colorIndex.value(format.color & kRgbMask); color != state.color) {
+        // Entry 0 is the automatic colour.
+        const qsizetype color = format.autoColor ? 0 : colorIndex.value(format.color & kRgbMask);
+        if (color != state.color) {
             out.word("cf", color);
             state.color = color;
         }

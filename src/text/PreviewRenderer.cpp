@@ -13,7 +13,8 @@ constexpr std::int64_t kInkReach = 2 * FontCache::kMaxEm;
 
 } // namespace
 
-QImage PreviewRenderer::renderPreview(const RichText& text, const TextAttributes& attributes, QSize screen) {
+QImage PreviewRenderer::renderPreview(const RichText& text, const TextAttributes& attributes, QSize screen,
+                                      std::uint32_t autoColor) {
     QImage image(screen, QImage::Format_RGB32);
     if (image.isNull())
         return image;
@@ -26,12 +27,12 @@ QImage PreviewRenderer::renderPreview(const RichText& text, const TextAttributes
             return image;
         const CharFormat first = StyledText::formatAt(text, 0);
         const Font font = fonts_.makeFont(first);
-        ShapedText shaped = font.shape(text.text, limit);
+        ShapedText shaped = font.shape(StyledText::shownText(text.text), limit);
         const std::int64_t x = TextLayout::alignPad(attributes.align, shaped.advance, width);
-        strip.add(font, std::move(shaped), x, StyledText::pixelOf(first.color));
+        strip.add(font, std::move(shaped), x, StyledText::pixelOf(first, autoColor));
     } else {
         const int pageWidth = attributes.isContinuous() ? 0 : width;
-        const StyledText styled(text, fonts_, TextLayout(0, pageWidth), limit);
+        const StyledText styled(text, fonts_, TextLayout(0, pageWidth), limit, autoColor);
         // The alignment of a text longer than the screen is none, so its columns stand.
         const std::int64_t pad =
             attributes.isContinuous() ? 0 : TextLayout::alignPad(attributes.align, styled.end(), width);

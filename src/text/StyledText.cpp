@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-StyledText::StyledText(const RichText& text, FontCache& fonts, TextLayout layout, std::int64_t limit) {
+StyledText::StyledText(const RichText& text, FontCache& fonts, TextLayout layout, std::int64_t limit,
+                       std::uint32_t autoColor) {
     const QString& units = text.text;
     // Room for every character of an ordinary text; a long one that stops early takes no more.
     characters_.reserve(static_cast<std::size_t>(std::min<qsizetype>(units.size(), 1 << 16)));
@@ -16,8 +17,8 @@ StyledText::StyledText(const RichText& text, FontCache& fonts, TextLayout layout
             ++i;
         }
         const Font font = fonts.makeFont(format);
-        const ShapedText& shaped = font.character(code);
-        characters_.push_back({font, &shaped, pixelOf(format.color), layout.place(shaped.advance)});
+        const ShapedText& shaped = font.character(shownCode(code));
+        characters_.push_back({font, &shaped, pixelOf(format, autoColor), layout.place(shaped.advance)});
     }
     end_ = layout.end();
 }
@@ -39,4 +40,28 @@ CharFormat StyledText::formatAt(const RichText& text, qsizetype i) {
 QRgb StyledText::pixelOf(std::uint32_t color) {
     return qRgb(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                 static_cast<int>((color >> 16) & 0xFF));
+}
+
+QRgb StyledText::pixelOf(const CharFormat& format, std::uint32_t autoColor) {
+    return pixelOf(format.autoColor ? autoColor : format.color);
+}
+
+char32_t StyledText::shownCode(char32_t code) {
+    switch (code) {
+    case U'\r':
+    case U'\n':
+    case U'\t':
+    case U'\u2028':
+    case U'\u2029':
+        return U' ';
+    default:
+        return code;
+    }
+}
+
+QString StyledText::shownText(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        c = QChar(static_cast<char16_t>(shownCode(c.unicode())));
+    return out;
 }

@@ -15,7 +15,7 @@ class FontCache;
 
 // The characters of a rich text, each shaped on its own in the font of its own format and placed
 // on the line by a layout. A surrogate pair is one character, in the format of its first half:
-// either half alone has no glyph.
+// either half alone has no glyph. Breaks and tabs show as spaces: the sign has one line.
 class StyledText {
 public:
     struct Character {
@@ -27,8 +27,10 @@ public:
 
     // Shapes and places characters until the line's end passes `limit` columns: the characters
     // after that one are left out, so a caller that needs only that much never shapes them.
+    // Characters in the automatic colour are drawn in `autoColor` (red in the low byte).
     StyledText(const RichText& text, FontCache& fonts, TextLayout layout,
-               std::int64_t limit = ShapedText::kNoLimit);
+               std::int64_t limit = ShapedText::kNoLimit,
+               std::uint32_t autoColor = CharFormat::kDefaultAutoColor);
 
     const std::vector<Character>& characters() const { return characters_; }
     std::vector<std::int64_t> advances() const;
@@ -39,6 +41,13 @@ public:
     static CharFormat formatAt(const RichText& text, qsizetype i);
     // A format colour (red in the low byte) as a pixel.
     static QRgb pixelOf(std::uint32_t color);
+    // The pixel a format draws in, `autoColor` for the automatic colour.
+    static QRgb pixelOf(const CharFormat& format, std::uint32_t autoColor);
+    // The character drawn for `code`: a paragraph mark, line break or tab is a space, never a
+    // box or a second line.
+    static char32_t shownCode(char32_t code);
+    // The text with every break and tab a space, for shaping as a whole.
+    static QString shownText(const QString& text);
 
 private:
     std::vector<Character> characters_;

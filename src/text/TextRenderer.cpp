@@ -11,7 +11,9 @@ std::int64_t TextRenderer::measureText(const RichText& text, const TextAttribute
     if (text.isEmpty())
         return 0;
     if (attributes.arabic != 0)
-        return fonts_.makeFont(StyledText::formatAt(text, 0)).shape(text.text, limit).advance;
+        return fonts_.makeFont(StyledText::formatAt(text, 0))
+            .shape(StyledText::shownText(text.text), limit)
+            .advance;
     const int pageWidth = attributes.isContinuous() ? 0 : screenWidth;
     return StyledText(text, fonts_, TextLayout(0, pageWidth), limit).end();
 }
@@ -27,10 +29,11 @@ std::unique_ptr<TextBitmap> TextRenderer::renderText(const RichText& text, const
     if (attributes.arabic != 0 && !text.isEmpty()) {
         const CharFormat first = StyledText::formatAt(text, 0);
         const Font font = fonts_.makeFont(first);
-        strip.add(font, font.shape(text.text, measuredWidth), pad, StyledText::pixelOf(first.color));
+        strip.add(font, font.shape(StyledText::shownText(text.text), measuredWidth), pad,
+                  StyledText::pixelOf(first, autoColor_));
     } else {
         const int pageWidth = attributes.isContinuous() ? 0 : screen.width();
-        const StyledText styled(text, fonts_, TextLayout(pad, pageWidth), width);
+        const StyledText styled(text, fonts_, TextLayout(pad, pageWidth), width, autoColor_);
         strip.reserve(styled.characters().size());
         for (const StyledText::Character& character : styled.characters())
             strip.add(character.font, *character.shaped, character.column, character.color);

@@ -19,6 +19,10 @@ class TextRenderer {
 public:
     explicit TextRenderer(FontCache& fonts) : fonts_(fonts) {}
 
+    // The colour (red in the low byte) of text in the automatic colour: the configured text colour.
+    void setAutoColor(std::uint32_t color) { autoColor_ = color; }
+    std::uint32_t autoColor() const { return autoColor_; }
+
     // Width in columns of the laid-out text on a screen `screenWidth` wide; 0 for an empty text.
     // Once the width passes `limit` the rest is not shaped: the result is then some width above
     // `limit`, not the whole text's.
@@ -31,4 +35,5 @@ public:
 
 private:
     FontCache& fonts_;
+    std::uint32_t autoColor_ = CharFormat::kDefaultAutoColor;
 };

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
+
 namespace {
 
 using CliCompileTest = CliFixture;
@@ -234,4 +236,26 @@ TEST_F(CliCompileTest, RenderSuggestsASmallerScaleOnlyWhenThereIsOne) {
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.err.endsWith(QLatin1String(c.remedy))) << r.err.toStdString();
     }
+}
+
+// Text in the automatic colour compiles in the home's configured colour, not in black.
+TEST_F(CliCompileTest, AutomaticColourTextTakesTheConfiguredColour) {
+    writeFile(QStringLiteral("home/data/hello.rtf"), R"({\rtf1{\fonttbl{\f0 DejaVu Sans;}}\f0 Hello sign})");
+    QFile ini(home() + QStringLiteral("/app.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("color=#00FF00\r\n");
+    ini.close();
+
+    const QString out = path(QStringLiteral("out.bin"));
+    const auto r = dravikctl().run({QStringLiteral("encode"), program(), QStringLiteral("-o"), out,
+                                    QStringLiteral("--geometry=16x64:1")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const std::vector<std::uint8_t> stream = bytesOf(out);
+    // The text's first page follows its 10-byte header: a red plane, then a green one.
+    const SendGeometry g = geometry(16, 64, 1);
+    ASSERT_GE(stream.size(), 10u + std::size_t(g.pageSize()));
+    const auto page = stream.begin() + 10;
+    const auto planeSize = static_cast<std::ptrdiff_t>(g.planeSize());
+    EXPECT_TRUE(std::all_of(page, page + planeSize, [](std::uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::any_of(page + planeSize, page + 2 * planeSize, [](std::uint8_t b) { return b != 0; }));
 }

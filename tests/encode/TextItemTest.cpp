@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace {
@@ -141,5 +142,50 @@ TEST_F(TextItemTest, TheLargestSizeWithManyDistinctCharactersIsTooLarge) {
         const EncodeResult result = encoder.encodeProgram(std::vector<ProgramItem>{item}, {2, 16, 384});
         EXPECT_EQ(result.status, EncodeStatus::TooLarge) << std::hex << std::uint32_t(first);
         EXPECT_TRUE(encoder.stream().empty());
+    }
+}
+
+// Black would leave the sign dark: text in the automatic colour compiles in the configured colour
+// (red until set), while an explicit colour compiles to the same bytes whatever the setting.
+TEST_F(TextItemTest, AutomaticColourCompilesInTheConfiguredColour) {
+    const QByteArray head =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl;\\red0\\green255\\blue0;}\\f0";
+    struct {
+        const char* name;
+        const char* body;
+        int unset, set; // the planes lit: 1 red, 2 green
+    } const cases[] = {
+        {"no \\cf", " Hello}", 1, 2},
+        {"\\cf0", "\\cf1\\cf0 Hello}", 1, 2},
+        {"past the table", "\\cf5 Hello}", 1, 2},
+        {"explicit green", "\\cf1 Hello}", 2, 2},
+    };
+    const SendGeometry g{1, 16, 64};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(dir.filePath(QStringLiteral("colour.rtf")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(head + c.body);
+        file.close();
+        const std::vector<ProgramItem> items{textItem(QStringLiteral("colour.rtf"))};
+
+        std::vector<std::vector<std::uint8_t>> streams;
+        for (const bool configured : {false, true}) {
+            ProgramEncoder encoder(dir.path());
+            if (configured)
+                encoder.setTextColor(0x00FF00);
+            ASSERT_TRUE(encoder.encodeProgram(items, g).ok());
+            streams.push_back(encoder.stream());
+        }
+        for (std::size_t i = 0; i < 2; ++i) {
+            std::set<int> colours;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 64; ++x)
+                    colours.insert(PageView(streams[i], g, 0, 0).colour(x, y));
+            EXPECT_EQ(colours, (std::set<int>{0, i == 0 ? c.unset : c.set})) << i;
+        }
+        if (c.unset == c.set) {
+            EXPECT_EQ(streams[0], streams[1]);
+        }
     }
 }

@@ -53,8 +53,8 @@ TEST(RichTextDocument, TypedTextTakesTheDefaultFont) {
     cursor.insertBlock();
 
     const std::vector<FormatRun> expected{
-        {QStringLiteral("ab"), format(QStringLiteral("DejaVu Serif"), 240, 0)},
-        {QStringLiteral("c\r"), format(QStringLiteral("DejaVu Serif"), 240, 0, {.italic = true})},
+        {QStringLiteral("ab"), format(QStringLiteral("DejaVu Serif"), 240, kAutomatic)},
+        {QStringLiteral("c\r"), format(QStringLiteral("DejaVu Serif"), 240, kAutomatic, {.italic = true})},
     };
     EXPECT_EQ(runsOf(RichTextDocument::fromDocument(document)), expected);
 }

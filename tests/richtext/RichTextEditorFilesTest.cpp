@@ -3,7 +3,6 @@
 
 namespace {
 
-constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kRed = 0x0000FF;
 constexpr std::uint32_t kGreen = 0x00FF00;
 constexpr std::uint32_t kBlue = 0xFF0000;
@@ -18,9 +17,9 @@ std::vector<FormatRun> read(const char* name) {
 TEST(RichTextEditorFiles, WordPadWithCodePage936) {
     const QString song = QStringLiteral("宋体");
     const std::vector<FormatRun> expected{
-        {QStringLiteral("你好"), format(song, 240, kBlack)},
+        {QStringLiteral("你好"), format(song, 240, kAutomatic)},
         {QStringLiteral("Hi"), format(QStringLiteral("Calibri"), 320, kRed, {.bold = true})},
-        {QStringLiteral("世界"), format(song, 240, kBlack)},
+        {QStringLiteral("世界"), format(song, 240, kAutomatic)},
     };
     EXPECT_EQ(read("wordpad_936.rtf"), expected);
 }
@@ -49,13 +48,13 @@ TEST(RichTextEditorFiles, RichEditControlStream) {
 TEST(RichTextEditorFiles, LibreOfficeWriter) {
     const QString serif = QStringLiteral("Liberation Serif");
     const std::vector<FormatRun> expected{
-        {QStringLiteral("Café "), format(serif, 240, kBlack)},
+        {QStringLiteral("Café "), format(serif, 240, kAutomatic)},
         {QStringLiteral("bold red"), format(serif, 320, 0x1E21C9, {.bold = true})},
-        {QStringLiteral(" "), format(serif, 240, kBlack)},
-        {QStringLiteral("你好"), format(QStringLiteral("Noto Sans CJK SC"), 240, kBlack)},
+        {QStringLiteral(" "), format(serif, 240, kAutomatic)},
+        {QStringLiteral("你好"), format(QStringLiteral("Noto Sans CJK SC"), 240, kAutomatic)},
         {QStringLiteral("😀"), format(serif, 240, kBlue, {.italic = true})},
-        {QStringLiteral("\r"), format(serif, 240, kBlack)},
-        {QStringLiteral("end—’s"), format(serif, 240, kBlack, {.underline = true})},
+        {QStringLiteral("\r"), format(serif, 240, kAutomatic)},
+        {QStringLiteral("end—’s"), format(serif, 240, kAutomatic, {.underline = true})},
     };
     EXPECT_EQ(read("libreoffice.rtf"), expected);
 }
@@ -65,10 +64,10 @@ TEST(RichTextEditorFiles, LibreOfficeWriter) {
 TEST(RichTextEditorFiles, MacTextEdit) {
     const QString helvetica = QStringLiteral("Helvetica");
     const std::vector<FormatRun> expected{
-        {QStringLiteral("Hello "), format(helvetica, 240, kBlack)},
+        {QStringLiteral("Hello "), format(helvetica, 240, kAutomatic)},
         {QStringLiteral("red\r"), format(helvetica, 240, 0x0702FB)},
         {QStringLiteral("你好"), format(QStringLiteral("PingFangSC-Regular"), 240, 0x0702FB)},
-        {QStringLiteral("Big"), format(QStringLiteral("Helvetica-Bold"), 360, kBlack, {.bold = true})},
+        {QStringLiteral("Big"), format(QStringLiteral("Helvetica-Bold"), 360, kAutomatic, {.bold = true})},
     };
     EXPECT_EQ(read("textedit.rtf"), expected);
 }

@@ -69,12 +69,12 @@ TEST(RichTextReader, FormatsFollowGroupsAndResets) {
                                                        R"(\b\b0 1\i\i0 2\ul\ul0 3\uldb\ulnone 4\uldb 5)"
                                                        R"(\cf2 6\cf0 7\cf9 8\fs9\fs 9\fs0 0\f7 !})");
     const std::vector<FormatRun> expected{
-        {QStringLiteral("x"), format(a, 240, 0)},
+        {QStringLiteral("x"), format(a, 240, kAutomatic)},
         {QStringLiteral("y"), format(b, 400, 0x0000FF, {true, true, true})},
-        {QStringLiteral("zw1234"), format(a, 240, 0)},
-        {QStringLiteral("5"), format(a, 240, 0, {.underline = true})},
+        {QStringLiteral("zw1234"), format(a, 240, kAutomatic)},
+        {QStringLiteral("5"), format(a, 240, kAutomatic, {.underline = true})},
         {QStringLiteral("6"), format(a, 240, 0xFF0000, {.underline = true})},
-        {QStringLiteral("7890!"), format(a, 240, 0, {.underline = true})},
+        {QStringLiteral("7890!"), format(a, 240, kAutomatic, {.underline = true})},
     };
     EXPECT_EQ(runsOf(doc), expected);
 }
@@ -82,12 +82,12 @@ TEST(RichTextReader, FormatsFollowGroupsAndResets) {
 TEST(RichTextReader, DefaultFontAndSize) {
     // The first font, or \deff's; 12 points and the automatic colour until told otherwise.
     EXPECT_EQ(RichTextReader::read(R"({\rtf1{\fonttbl{\f3 C;}{\f1 B;}}x})").formats.at(0),
-              format(QStringLiteral("C"), 240, 0));
+              format(QStringLiteral("C"), 240, kAutomatic));
     EXPECT_EQ(RichTextReader::read(R"({\rtf1\deff1{\fonttbl{\f3 C;}{\f1 B;}}x})").formats.at(0),
-              format(QStringLiteral("B"), 240, 0));
+              format(QStringLiteral("B"), 240, kAutomatic));
     EXPECT_EQ(RichTextReader::read(R"({\rtf1\deff5{\fonttbl{\f3 C;}{\f1 B;}}\f9 x})").formats.at(0),
-              format(QStringLiteral("C"), 240, 0));
-    EXPECT_EQ(RichTextReader::read(R"({\rtf1 x})").formats.at(0), format(QString(), 240, 0));
+              format(QStringLiteral("C"), 240, kAutomatic));
+    EXPECT_EQ(RichTextReader::read(R"({\rtf1 x})").formats.at(0), format(QString(), 240, kAutomatic));
     // The largest size RTF can state; beyond it the size stops there.
     EXPECT_EQ(RichTextReader::read(R"({\rtf1\fs99999999999 x})").formats.at(0).heightTwips, 327670);
 }
@@ -104,7 +104,8 @@ TEST(RichTextReader, FontAndColourTables) {
     EXPECT_EQ(doc.formats[3].faceName, QStringLiteral("Flat;Name"));
     EXPECT_EQ(doc.formats[4].faceName, QString());
     // Entry 0 had components, but \cf0 is always automatic; the last entry lacks its ';'.
-    EXPECT_EQ(doc.formats[3].color, 0u);
+    EXPECT_TRUE(doc.formats[3].autoColor);
+    EXPECT_FALSE(doc.formats[4].autoColor);
     EXPECT_EQ(doc.formats[4].color, 0xFF0504u);
 }
 

@@ -44,6 +44,12 @@ inline std::vector<Sample> samples() {
            arial}}},
         {"a 31-character face name and an empty one",
          {{QStringLiteral("odd"), odd}, {QStringLiteral("none"), format(QString(), 240, 0)}}},
+        // Black and the automatic colour are different colours: only the latter follows the setting.
+        {"automatic colour beside explicit black and red",
+         {{QStringLiteral("auto "), format(QStringLiteral("Arial"), 240, kAutomatic)},
+          {QStringLiteral("black "), arial},
+          {QStringLiteral("auto\r"), format(QStringLiteral("Arial"), 240, kAutomatic, {.bold = true})},
+          {QStringLiteral("red"), format(QStringLiteral("Arial"), 240, 0x0000FF)}}},
         {"extreme sizes",
          {{QStringLiteral("s"), format(QStringLiteral("A"), 10, 0)},
           {QStringLiteral("L"), format(QStringLiteral("A"), 327670, 0)}}},

@@ -16,7 +16,8 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 inline void PrintTo(const CharFormat& f, std::ostream* os) {
     *os << '{' << f.faceName.toStdString() << ' ' << f.heightTwips << " #" << std::hex << f.color << std::dec
-        << (f.bold ? " b" : "") << (f.italic ? " i" : "") << (f.underline ? " u" : "") << '}';
+        << (f.autoColor ? " auto" : "") << (f.bold ? " b" : "") << (f.italic ? " i" : "")
+        << (f.underline ? " u" : "") << '}';
 }
 
 // Characters of one format in a row: the way a document is compared in these tests.
@@ -48,8 +49,13 @@ struct Style {
     bool underline = false;
 };
 
+// A colour for format(): the automatic colour rather than an RGB value.
+inline constexpr std::uint32_t kAutomatic = 0xFF000000;
+
 inline CharFormat format(const QString& face, std::int32_t twips, std::uint32_t color, Style style = {}) {
-    return CharFormat{face, twips, style.bold, style.italic, style.underline, color};
+    const bool automatic = color == kAutomatic;
+    return CharFormat{face,     twips, style.bold, style.italic, style.underline, automatic ? 0 : color,
+                      automatic};
 }
 
 inline QByteArray fixture(const char* name) {

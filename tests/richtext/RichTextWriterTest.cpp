@@ -47,3 +47,28 @@ TEST(RichTextWriter, SavesThroughATemporaryFile) {
     EXPECT_FALSE(RichTextWriter::save(doc, dir.filePath(QStringLiteral("no/such.rtf")), &reason));
     EXPECT_FALSE(reason.isEmpty());
 }
+
+// What another editor wrote reads back after a save as it was read: the automatic colour stays
+// automatic (\cf0, no table entry, whether the file said \cf0, nothing or an index past its table)
+// and breaks and tabs stay characters of the text.
+TEST(RichTextWriter, AutomaticColourAndBreaksSurviveASave) {
+    const RichText doc = RichTextReader::read(
+        R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red255\green0\blue0;}\f0 First\par Second\line\cf1 third)"
+        R"(\tab\cf0 end\cf7 !\par})");
+    EXPECT_EQ(doc.text, QStringLiteral("First\rSecond\u2028third\tend!"));
+    const std::vector<FormatRun> expected{
+        {QStringLiteral("First\rSecond\u2028"), format(QStringLiteral("Arial"), 240, kAutomatic)},
+        {QStringLiteral("third\t"), format(QStringLiteral("Arial"), 240, 0x0000FF)},
+        {QStringLiteral("end!"), format(QStringLiteral("Arial"), 240, kAutomatic)},
+    };
+    EXPECT_EQ(runsOf(doc), expected);
+
+    const QByteArray rtf = RichTextWriter::toRtf(doc);
+    EXPECT_TRUE(rtf.contains(R"({\colortbl ;\red255\green0\blue0;})")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("First\\par\r\nSecond\\line\\cf1 third\\tab\\cf0 end!\\par"))
+        << rtf.toStdString();
+    const RichText back = RichTextReader::read(rtf);
+    EXPECT_EQ(back.text, doc.text);
+    EXPECT_EQ(runsOf(back), expected);
+    EXPECT_EQ(RichTextWriter::toRtf(back), rtf);
+}

@@ -1,4 +1,5 @@
 #include "text/PreviewRenderer.h"
+#include "richtext/RichTextReader.h"
 #include "text/FontCache.h"
 #include "text/FontFace.h"
 #include "text/TextRenderer.h"
@@ -98,6 +99,41 @@ TEST_F(PreviewRendererTest, RightToLeftTextIsAlignedByItsWholeWidth) {
         attributes.align = align;
         EXPECT_EQ(litColumns(preview.renderPreview(text, attributes, kScreen), row), range(x, x + cx))
             << align;
+    }
+}
+
+// The preview shows what the card shows: the automatic colour in the colour it is given, an
+// explicit one as it is, breaks and tabs as spaces.
+TEST_F(PreviewRendererTest, AutomaticColourAndBreaksAsOnTheCard) {
+    const QByteArray head = "{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl;\\red0\\green0\\blue255;}\\f0 ";
+    const RichText automatic = RichTextReader::read(head + "A\\par b\\line c\\tab d}");
+    const RichText spaced = RichTextReader::read(head + "A b c d}");
+    const RichText blue = RichTextReader::read(head + "\\cf1 A\\par b}");
+    TextRenderer card(fonts);
+    card.setAutoColor(0x00FF00);
+    for (const int arabic : {0, 1}) {
+        TextAttributes attributes;
+        attributes.arabic = arabic;
+        for (const RichText* text : {&automatic, &blue}) {
+            const int width = card.measureText(*text, attributes, kScreen.width());
+            const QImage onCard = card.renderText(*text, attributes, kScreen, width)->toImage();
+            EXPECT_EQ(preview.renderPreview(*text, attributes, kScreen, 0x00FF00),
+                      onCard.copy(QRect(QPoint(0, 0), kScreen)))
+                << arabic;
+        }
+        const QImage green = preview.renderPreview(automatic, attributes, kScreen, 0x00FF00);
+        EXPECT_EQ(green, preview.renderPreview(spaced, attributes, kScreen, 0x00FF00)) << arabic;
+        int lit = 0;
+        for (int y = 0; y < kScreen.height(); ++y) {
+            for (const int x : litColumns(green, y)) {
+                EXPECT_EQ(green.pixel(x, y), qRgb(0, 255, 0)) << x << "," << y;
+                ++lit;
+            }
+        }
+        EXPECT_GT(lit, 20) << arabic;
+        EXPECT_EQ(preview.renderPreview(blue, attributes, kScreen, 0x00FF00),
+                  preview.renderPreview(blue, attributes, kScreen))
+            << arabic;
     }
 }
 

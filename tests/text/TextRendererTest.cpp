@@ -1,4 +1,5 @@
 #include "text/TextRenderer.h"
+#include "richtext/RichTextReader.h"
 #include "text/FontCache.h"
 #include "text/FontFace.h"
 
@@ -143,20 +144,85 @@ TEST_F(TextRendererTest, RightToLeftTextIsOneStringInTheFirstCharactersFontAndCo
     EXPECT_EQ(image, render(samples::text(text.text, first), attributes));
 }
 
-TEST_F(TextRendererTest, AParagraphMarkIsOneCharacterOnTheLine) {
-    const int a = monoAdvance();
-    const RichText text = samples::text(QStringLiteral("AB\rCD"), mono());
-    const int mark = fonts.makeFont(mono()).character(U'\r').advance;
-    TextAttributes attributes;
-    attributes.effect = 1;
-    EXPECT_EQ(renderer.measureText(text, attributes, kScreen.width()), 4 * a + mark);
+// A sign has one line: a paragraph mark, a line break and a tab each take one space of their
+// format, with no box drawn and nothing on a second line, in every layout.
+TEST_F(TextRendererTest, BreaksAndTabsAreOneSpaceOnTheLine) {
+    const QByteArray head = "{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0 ";
+    const RichText broken = RichTextReader::read(head + "First\\par Second\\line third\\tab end}");
+    const RichText spaced = RichTextReader::read(head + "First Second third end}");
+    const RichText joined = RichTextReader::read(head + "FirstSecondthirdend}");
+    ASSERT_EQ(broken.text, QStringLiteral("First\rSecond\u2028third\tend"));
+    const int space = fonts.makeFont(spaced.formats.at(0)).character(U' ').advance;
+    ASSERT_GT(space, 0);
 
-    const QImage line = render(text, attributes, QSize(64, 40));
-    const QImage cd = render(samples::text(QStringLiteral("CD"), mono()), attributes, QSize(64, 40));
-    EXPECT_EQ(line.copy(2 * a + mark, 0, 2 * a, 40), cd);
-    const Font font = fonts.makeFont(mono());
-    for (int y = font.cellHeight(); y < 40; ++y)
-        EXPECT_TRUE(litColumns(line, y).empty()) << "row " << y;
+    const QSize wide(400, 40); // one page, and room below the line
+    struct {
+        const char* name;
+        int effect, arabic;
+    } const cases[] = {{"pages", 0, 0}, {"strip", 1, 0}, {"one string", 0, 1}};
+    for (const auto& c : cases) {
+        TextAttributes attributes;
+        attributes.effect = c.effect;
+        attributes.arabic = c.arabic;
+        const std::int64_t width = renderer.measureText(broken, attributes, wide.width());
+        // Characters on their own are not kerned, so each break adds exactly one space.
+        if (c.arabic == 0) {
+            EXPECT_EQ(width, renderer.measureText(joined, attributes, wide.width()) + 3 * space) << c.name;
+        }
+        EXPECT_EQ(width, renderer.measureText(spaced, attributes, wide.width())) << c.name;
+        EXPECT_EQ(render(broken, attributes, wide), render(spaced, attributes, wide)) << c.name;
+    }
+}
+
+// Colours of the lit pixels.
+std::set<QRgb> coloursOf(const QImage& image) {
+    std::set<QRgb> out;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(0, 0, 0))
+                out.insert(image.pixel(x, y));
+        }
+    }
+    return out;
+}
+
+// Black is dark on the sign: text in the automatic colour (no \cf, \cf0, an index past the table)
+// takes the configured colour, red until set. An explicit colour is drawn as it is, whatever the
+// setting.
+TEST_F(TextRendererTest, AutomaticColourIsTheConfiguredColour) {
+    const QByteArray head =
+        "{\\rtf1{\\fonttbl{\\f0 DejaVu Sans Mono;}}{\\colortbl;\\red0\\green0\\blue255;}\\f0";
+    struct {
+        const char* name;
+        const char* body;
+        bool automatic;
+    } const cases[] = {
+        {"no \\cf", " MM}", true},
+        {"\\cf0", "\\cf1\\cf0 MM}", true},
+        {"past the table", "\\cf2 MM}", true},
+        {"explicit blue", "\\cf1 MM}", false},
+    };
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb green = qRgb(0, 255, 0);
+    const QRgb blue = qRgb(0, 0, 255);
+    for (const auto& c : cases) {
+        const RichText text = RichTextReader::read(head + c.body);
+        for (const int arabic : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << c.name << " arabic " << arabic);
+            TextAttributes attributes;
+            attributes.arabic = arabic;
+            TextRenderer configured(fonts);
+            const QImage unset = render(text, attributes);
+            configured.setAutoColor(0x00FF00);
+            const int width = configured.measureText(text, attributes, kScreen.width());
+            const QImage set = configured.renderText(text, attributes, kScreen, width)->toImage();
+            EXPECT_EQ(coloursOf(unset), (std::set<QRgb>{c.automatic ? red : blue}));
+            EXPECT_EQ(coloursOf(set), (std::set<QRgb>{c.automatic ? green : blue}));
+            if (!c.automatic) {
+                EXPECT_EQ(set, unset);
+            }
+        }
+    }
 }
 
 // Past the limit the rest of the text is not shaped (its glyphs are never drawn); below it the

@@ -3,6 +3,7 @@
 // memory of hostile inputs is measured in child processes, each running one case from a fresh
 // start, so one case's heap does not hide another's.
 #include "GifWriter.h"
+#include "PeakMemory.h"
 #include "encode/ImageBitmap.h"
 #include "encode/PageWriter.h"
 #include "encode/ProgramEncoder.h"
@@ -225,14 +226,7 @@ int runPeakCase(const std::string& name) {
         return 2;
     ProgramEncoder encoder(gFiles);
     const EncodeResult result = encoder.encodeProgram(found->second.items, found->second.screen);
-    // The high-water mark of this process's resident memory, in kB.
-    long peakKb = 0;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                peakKb = line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
+    const long peakKb = peakResidentKb();
     std::printf("%d %zu %ld\n", int(result.status), result.size, peakKb);
     return 0;
 }

@@ -6,6 +6,7 @@
 // A hostile file: 120,000 distinct characters at the largest size rich text states, measured up
 // to what a full-colour 16 x 384 card holds, its first pages read and its preview drawn. Its peak
 // memory is measured in child processes, each running one case from a fresh start.
+#include "PeakMemory.h"
 #include "encode/ProgramEncoder.h"
 #include "richtext/RichTextReader.h"
 #include "text/FontCache.h"
@@ -13,7 +14,6 @@
 #include "text/TextRenderer.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
 
 #include <benchmark/benchmark.h>
@@ -154,13 +154,7 @@ int runPeakCase(const std::string& name) {
         FontCache fonts;
         renderHostile(fonts, text, found->second.attributes);
     }
-    long peakKb = 0;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                peakKb = line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
+    const long peakKb = peakResidentKb();
     std::printf("%ld\n", peakKb);
     return 0;
 }

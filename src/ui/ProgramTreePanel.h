@@ -1,0 +1,67 @@
+#pragma once
+
+#include "program/ProgramListObserver.h"
+
+#include <QTreeWidget>
+
+#include <unordered_map>
+
+class FileChooser;
+class ItemPanel;
+class ProgramList;
+class QAction;
+class QMenu;
+class UiText;
+
+// The program as a tree: one root, one node per item in list order. Keeps the tree and the list
+// in step, runs the commands that add, delete and move items, ticks items for sending and moves
+// the values being edited between the item panel and the items as the selection moves.
+class ProgramTreePanel : public QTreeWidget, public ProgramListObserver {
+    Q_OBJECT
+public:
+    // Registers itself as the list's observer. The list, panel and chooser must outlive it.
+    ProgramTreePanel(ProgramList& program, ItemPanel& panel, FileChooser& files,
+                     QWidget* parent = nullptr);
+    ~ProgramTreePanel() override;
+
+    // Item commands, shared by the toolbar and the popup menus.
+    void addItem(ItemType type); // images and animations ask for their file first
+    void deleteSelected();
+    void moveUp();
+    void moveDown();
+    void editTags(); // does nothing: the entry is there for a later use
+
+    // Stores the panel into the selected item, if an item is selected. False when the panel could
+    // not store it; the caller must then stop what it was doing.
+    bool commitSelected();
+    // Before the list is cleared (New, Open): the shown item's controls are hidden, nothing stored.
+    void forgetShown();
+    // New language: popup menu entries (the root label comes through the list).
+    void applyTexts(const UiText& texts);
+
+    // The item node whose values the panel shows, or none.
+    TreeNode shownNode() const { return shownNode_; }
+    TreeNode selectedNode() const;
+    QTreeWidgetItem* itemFor(TreeNode node) const;
+    QMenu* rootMenu() const { return rootMenu_; }
+    QMenu* itemMenu() const { return itemMenu_; }
+
+    // ProgramListObserver
+    void nodeInserted(TreeNode node, int position, const QString& label, ItemType image,
+                      bool checked) override;
+    void nodeRemoved(TreeNode node) override;
+    void nodeChanged(TreeNode node, const QString& label, ItemType image, bool checked) override;
+    void checkChanged(TreeNode node, bool checked) override;
+    void rootRelabelled(const QString& label) override;
+    void nodeSelected(TreeNode node) override;
+
+private:
+    ProgramList& program_;
+    ItemPanel& panel_;
+    FileChooser& files_;
+    QTreeWidgetItem* root_ = nullptr;
+    QMenu* rootMenu_ = nullptr;
+    QMenu* itemMenu_ = nullptr;
+    TreeNode shownNode_;
+    std::unordered_map<std::uint64_t, QTreeWidgetItem*> nodes_;
+};

@@ -1,0 +1,6 @@
+#include "ui/ToolIcons.h"
+
+QIcon ToolIcons::icon(ToolImage)
+{
+    return {};
+}

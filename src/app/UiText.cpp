@@ -12,11 +12,12 @@
 namespace {
 
 // What a key missing from the file gives.
-enum class Fallback { Empty, Tab, Key };
+enum class Fallback { Empty, Tab, Key, English };
 
 struct KeyEntry {
     QString key;
     Fallback fallback;
+    QString english = {}; // for Fallback::English
 };
 
 constexpr std::array kMainWindowKeys = {
@@ -35,6 +36,15 @@ static_assert(kMainWindowKeys.size() == 46);
 constexpr std::array kPanelKeys = {"addr",     "port", "height", "width", "bright", "bat",     "pass",
                                    "hostAddr", "add",  "edit",   "del",   "apply",  "getPara", "sendPara"};
 static_assert(kPanelKeys.size() == 14);
+
+// Texts the editor shows beyond the original set; "%1" is a file or item name. A file that lacks
+// them (an older or another program's language file) gets the English text.
+constexpr std::pair<const char*, const char*> kEditorTexts[] = {
+    {"unlitItem", "%1 lights no LED on this screen"},
+    {"openFailed", "Cannot read %1"},
+    {"saveFailed", "Cannot save %1"},
+    {"closeUnsaved", "The program could not be saved to %1.\nClose without saving it?"},
+};
 
 struct LanguageFile {
     const char* file;
@@ -85,6 +95,8 @@ const std::vector<KeyEntry>& keyTable() {
         numbered("msg", UiText::kMessageCount, Fallback::Tab);
         for (const char* k : kPanelKeys)
             t.push_back({QString::fromLatin1(k), Fallback::Key});
+        for (const auto& [key, english] : kEditorTexts)
+            t.push_back({QString::fromLatin1(key), Fallback::English, QString::fromLatin1(english)});
         return t;
     }();
     return table;
@@ -107,6 +119,8 @@ QString fallbackText(const KeyEntry& entry) {
         return QStringLiteral("\t");
     case Fallback::Key:
         return entry.key;
+    case Fallback::English:
+        return entry.english;
     case Fallback::Empty:
         break;
     }

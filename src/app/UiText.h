@@ -37,7 +37,8 @@ public:
     static QString languageFile(int language);
     // "English" for 3; empty for numbers without a file.
     static QString languageSection(int language);
-    // All keys in file order: named texts, "action%d", "border%d", "borderColor%d", "msg%d", panel texts.
+    // All keys in file order: named texts, "action%d", "border%d", "borderColor%d", "msg%d", panel
+    // texts, then the editor's later texts ("unlitItem", "openFailed", "saveFailed", "closeUnsaved").
     static const QStringList& keys();
 
     // Replaces every text with the file's texts of the resolved language; a missing or unreadable

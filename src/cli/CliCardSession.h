@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/TimerRelay.h"
+#include "commands/TimerRelay.h"
 #include "cli/WatchedLink.h"
 #include "commands/CardCommandHost.h"
 #include "commands/CardCommands.h"

@@ -20,8 +20,7 @@ class ProgramTreePanel : public QTreeWidget, public ProgramListObserver {
     Q_OBJECT
 public:
     // Registers itself as the list's observer. The list, panel and chooser must outlive it.
-    ProgramTreePanel(ProgramList& program, ItemPanel& panel, FileChooser& files,
-                     QWidget* parent = nullptr);
+    ProgramTreePanel(ProgramList& program, ItemPanel& panel, FileChooser& files, QWidget* parent = nullptr);
     ~ProgramTreePanel() override;
 
     // Item commands, shared by the toolbar and the popup menus.

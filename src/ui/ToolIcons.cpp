@@ -1,6 +1,5 @@
 #include "ui/ToolIcons.h"
 
-QIcon ToolIcons::icon(ToolImage)
-{
+QIcon ToolIcons::icon(ToolImage) {
     return {};
 }

@@ -1,0 +1,416 @@
+#include "ui/MainWindow.h"
+
+#include "commands/CardCommands.h"
+#include "commands/CommandStatus.h"
+#include "commands/QtTimerService.h"
+#include "encode/ProgramEncoder.h"
+#include "encode/UnlitItems.h"
+#include "link/HidLink.h"
+#include "program/ProgramFile.h"
+#include "screen/ScreenFile.h"
+#include "ui/CommandToolBar.h"
+#include "ui/EmptyItemPanel.h"
+#include "ui/MainMenu.h"
+#include "ui/PreviewPicture.h"
+#include "ui/ProgramTreePanel.h"
+#include "ui/QtFileChooser.h"
+#include "ui/StatusLine.h"
+#include "ui/ToolIcons.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+const QColor kBackground(188, 197, 230);
+const QRect kTreeRect(QPoint(10, 80), QPoint(230, 343));
+const QRect kPanelRect(QPoint(240, 70), QPoint(730, 343));
+
+QString folderOf(const QString& path) {
+    return QFileInfo(path).absolutePath() + u'/';
+}
+
+// A text missing from the language file keeps the built-in English word.
+QString orBuiltIn(const QString& text, const QString& builtIn) {
+    return text.isEmpty() ? builtIn : text;
+}
+
+} // namespace
+
+MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      texts_(QString()), files_(files) {
+    setWindowIcon(ToolIcons::icon(ToolImage::Spare));
+
+    // Main state: size, place and title, the settings and the texts.
+    resize(kWidth, kHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - kWidth) / 2, area.y() + (area.height() - kHeight) / 2);
+    }
+    setWindowTitle(QString::fromLatin1(kTitle));
+    settings_.loadSettings(folder);
+    texts_ = UiText(settings_.exeFolder);
+    texts_.loadUiTexts(settings_.language);
+    program_.setDataFolder(settings_.dataFolder);
+    if (!files_) {
+        ownFiles_ = std::make_unique<QtFileChooser>();
+        files_ = ownFiles_.get();
+    }
+
+    menu_ = new MainMenu(this);
+    setMenuBar(menu_);
+    connect(menu_, &MainMenu::command, this, &MainWindow::runCommand);
+    buildClientArea();
+    statusLine_ = new StatusLine(this);
+    statusLine_->setFileNameSource([this] { return settings_.xmlFileName; });
+    setStatusBar(statusLine_);
+    preview_->placeFor(settings_.screenPara);
+
+    panel_ = std::make_unique<EmptyItemPanel>();
+    tree_ = new ProgramTreePanel(program_, *panel_, *files_, client_);
+    tree_->setGeometry(kTreeRect);
+
+    // Finish: the language's check mark and texts, the connection, the program, the card.
+    menu_->checkLanguage(settings_.language);
+    applyUiTexts();
+    statusLine_->showConnectionInfo(settings_.screenPara);
+    if (QFileInfo(settings_.xmlFileName).isReadable())
+        loadProgram(settings_.xmlFileName, program_);
+    loadScreenFile(settings_.screenParaPath, screenList_);
+    encoder_ = std::make_unique<ProgramEncoder>(settings_.dataFolder);
+    encoder_->setTextColor(settings_.color);
+    link_ = std::make_unique<HidLink>();
+    timers_ = std::make_unique<QtTimerService>(timerRelay_);
+    commands_ = std::make_unique<CardCommands>(*this, *link_, *timers_, settings_.screenPara, texts_,
+                                               program_, *encoder_);
+    timerRelay_.setClient(commands_.get());
+    statusLine_->startStatusTimer(StatusLine::kFirstStatusMs);
+}
+
+MainWindow::~MainWindow() {
+    timerRelay_.setClient(nullptr);
+    if (link_ && commands_)
+        link_->forget(commands_.get());
+    program_.setObserver(nullptr);
+}
+
+void MainWindow::buildClientArea() {
+    client_ = new QWidget(this);
+    client_->setAccessibleName(tr("Program editor"));
+    QPalette palette = client_->palette();
+    palette.setColor(QPalette::Window, kBackground);
+    client_->setPalette(palette);
+    client_->setAutoFillBackground(true);
+    setCentralWidget(client_);
+
+    toolBar_ = new CommandToolBar(client_);
+    toolBar_->move(0, 0);
+    connect(toolBar_, &CommandToolBar::command, this, &MainWindow::runCommand);
+    preview_ = new PreviewPicture(client_);
+    panelFrame_ = new QFrame(client_);
+    panelFrame_->setFrameShape(QFrame::StyledPanel);
+    panelFrame_->setGeometry(kPanelRect);
+    panelFrame_->setAccessibleName(tr("Item properties"));
+}
+
+void MainWindow::applyUiTexts() {
+    menu_->applyTexts(texts_);
+    toolBar_->applyTexts(texts_);
+    const ProgramLabels builtIn;
+    ProgramLabels labels;
+    labels.text = orBuiltIn(texts_.lookup(QStringLiteral("text")), builtIn.text);
+    labels.image = orBuiltIn(texts_.lookup(QStringLiteral("image")), builtIn.image);
+    labels.animation = orBuiltIn(texts_.lookup(QStringLiteral("animation")), builtIn.animation);
+    labels.time = orBuiltIn(texts_.lookup(QStringLiteral("time")), builtIn.time);
+    labels.programList = orBuiltIn(texts_.lookup(QStringLiteral("programList")), builtIn.programList);
+    program_.setLabels(labels);
+    panel_->applyTexts(texts_);
+    tree_->applyTexts(texts_);
+}
+
+void MainWindow::runCommand(CommandId id) {
+    const int n = static_cast<int>(id);
+    if (n >= static_cast<int>(CommandId::LanguageAuto) && n <= static_cast<int>(CommandId::LanguageLast)) {
+        chooseLanguage(n - static_cast<int>(CommandId::LanguageAuto));
+        return;
+    }
+    switch (id) {
+    case CommandId::New:
+        newProgram();
+        break;
+    case CommandId::Open:
+        openProgram();
+        break;
+    case CommandId::Save:
+        saveProgram();
+        break;
+    case CommandId::SaveAs:
+        saveProgramAs();
+        break;
+    case CommandId::Exit:
+        close();
+        break;
+    case CommandId::UpdateFirmware:
+        commands_->updateFirmware();
+        break;
+    case CommandId::Initial:
+        commands_->initial();
+        break;
+    case CommandId::CheckTimeMenu:
+    case CommandId::CheckTime:
+        commands_->checkTime();
+        break;
+    case CommandId::SendMenu:
+        send(true);
+        break;
+    case CommandId::Send:
+        send(false);
+        break;
+    case CommandId::SearchScreen:
+        commands_->searchScreen();
+        break;
+    case CommandId::Setting:
+    case CommandId::ImageEditor:
+        break;
+    case CommandId::ViewHelp:
+        viewHelp();
+        break;
+    case CommandId::UpdateSoftware:
+        showStatusMessage(texts_.message(StatusMessage::NoSoftwareUpdate));
+        break;
+    case CommandId::Version:
+        showStatusMessage(u'\t' + QString::fromLatin1(kVersionText));
+        break;
+    case CommandId::AddText:
+        tree_->addItem(ItemType::Text);
+        break;
+    case CommandId::AddImage:
+        tree_->addItem(ItemType::Image);
+        break;
+    case CommandId::AddAnimation:
+        tree_->addItem(ItemType::Animation);
+        break;
+    case CommandId::AddTime:
+        tree_->addItem(ItemType::Time);
+        break;
+    case CommandId::DeleteSelected:
+        tree_->deleteSelected();
+        break;
+    case CommandId::EditTags:
+        tree_->editTags();
+        break;
+    case CommandId::MoveUp:
+        tree_->moveUp();
+        break;
+    case CommandId::MoveDown:
+        tree_->moveDown();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::chooseLanguage(int language) {
+    menu_->checkLanguage(language);
+    settings_.language = language;
+    texts_.loadUiTexts(language);
+    applyUiTexts();
+}
+
+void MainWindow::newProgram() {
+    tree_->forgetShown();
+    program_.clear();
+    program_.setFileFolder(QString());
+    settings_.xmlFileName.clear();
+    settings_.programFolder = settings_.exeFolder;
+    showStatusMessage(texts_.message(StatusMessage::ProgramCreated));
+}
+
+void MainWindow::openProgram() {
+    const QString path = files_->openProgram(this);
+    if (path.isEmpty())
+        return;
+    tree_->forgetShown();
+    program_.clear();
+    takeFileName(path);
+    if (loadProgram(path, program_))
+        showStatusMessage(texts_.message(StatusMessage::ProgramOpened));
+    else
+        showStatusMessage(u'\t' + texts_.lookup(QStringLiteral("openFailed")).arg(path));
+}
+
+void MainWindow::saveProgram() {
+    if (!tree_->commitSelected())
+        return;
+    if (settings_.xmlFileName.isEmpty()) {
+        const QString path = files_->saveProgram(this, settings_.programFolder);
+        // Nothing was saved, so nothing is reported as saved.
+        if (path.isEmpty())
+            return;
+        takeFileName(path);
+    }
+    if (writeProgram(settings_.xmlFileName))
+        showStatusMessage(texts_.message(StatusMessage::ProgramSaved));
+}
+
+void MainWindow::saveProgramAs() {
+    if (!tree_->commitSelected())
+        return;
+    const QString path = files_->saveProgram(this, settings_.programFolder);
+    if (path.isEmpty())
+        return;
+    takeFileName(path);
+    if (writeProgram(path))
+        showStatusMessage(texts_.message(StatusMessage::ProgramSavedAs));
+}
+
+bool MainWindow::writeProgram(const QString& path) {
+    if (::saveProgram(path, program_))
+        return true;
+    showStatusMessage(u'\t' + texts_.lookup(QStringLiteral("saveFailed")).arg(path));
+    return false;
+}
+
+void MainWindow::takeFileName(const QString& path) {
+    settings_.xmlFileName = path;
+    settings_.programFolder = folderOf(path);
+    program_.setFileFolder(folderOf(path));
+}
+
+void MainWindow::send(bool fromMenu) {
+    // A panel that cannot be stored (its rich-text file) stops the send; the panel said why.
+    if (!tree_->commitSelected())
+        return;
+    encoder_->setTextColor(settings_.color);
+    unlitNames_.clear();
+    committedForSend_ = true;
+    if (fromMenu)
+        commands_->sendFromMenu();
+    else
+        commands_->sendFromToolbar();
+    committedForSend_ = false;
+}
+
+void MainWindow::viewHelp() {
+    // Both Chinese languages read the Chinese manual; Auto follows the system's language.
+    const int language = UiText::resolveLanguage(settings_.language);
+    const bool chinese = language == 1 || language == 2;
+    const QString name = chinese ? QStringLiteral("Z93简易中文说明书10-281.doc")
+                                 : QStringLiteral("Desktop LED sign manual.doc");
+    const QString path = settings_.exeFolder + name;
+    if (QFileInfo::exists(path))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    else
+        showStatusMessage(texts_.message(StatusMessage::HelpMissing));
+}
+
+void MainWindow::showStatusMessage(const QString& text) {
+    statusLine_->showStatusMessage(text);
+}
+
+void MainWindow::showStatus(const QString& text, bool timed) {
+    if (!timed) {
+        statusLine_->putStatus(text);
+        return;
+    }
+    if (commands_ && commands_->state().status == CommandStatus::ProgramSent && !unlitNames_.isEmpty()) {
+        noteUnlitItems();
+        return;
+    }
+    statusLine_->showStatusMessage(text);
+}
+
+// Sent, but some checked items will show a dark screen: say so with the end status.
+void MainWindow::noteUnlitItems() {
+    const QString names = unlitNames_.join(QStringLiteral(", "));
+    unlitNames_.clear();
+    statusLine_->showStatusMessage(texts_.message(StatusMessage::ProgramSent).trimmed().prepend(u'\t') +
+                                   QStringLiteral(" - ") +
+                                   texts_.lookup(QStringLiteral("unlitItem")).arg(names));
+}
+
+void MainWindow::setToolbarEnabled(bool enabled) {
+    toolBar_->setEnabled(enabled);
+}
+
+void MainWindow::setProgressRange(int maximum) {
+    statusLine_->setProgressRange(maximum);
+    // The range is set right after the program was compiled: the stream matches the list now.
+    if (commands_ && commands_->state().command == CardCommands::kSend) {
+        unlitNames_.clear();
+        const auto& items = program_.items();
+        for (const std::size_t i : unlitItems(items, encoder_->stream(), encoder_->geometry()))
+            unlitNames_.append(items[i].name);
+    }
+}
+
+void MainWindow::setProgressPosition(int position) {
+    statusLine_->setProgressPosition(position);
+}
+
+void MainWindow::commitSelected() {
+    if (!committedForSend_)
+        tree_->commitSelected();
+}
+
+void MainWindow::takeOverSearchReply(const ParameterReply& reply) {
+    settings_.screenPara.takeReply(reply);
+    settings_.color = 0x0000FF;
+    encoder_->setTextColor(settings_.color);
+    preview_->placeFor(settings_.screenPara);
+    statusLine_->showConnectionInfo(settings_.screenPara);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (closeSteps())
+        event->accept();
+    else
+        event->ignore();
+}
+
+// Ends a running command, stores the panel and writes the program, the settings and the screen
+// list. False when the window must stay open, so nothing is lost.
+bool MainWindow::closeSteps() {
+    if (commands_->isRunning())
+        commands_->stop();
+    if (!tree_->commitSelected())
+        return false;
+    if (settings_.xmlFileName.isEmpty())
+        settings_.xmlFileName = settings_.programFolder + QStringLiteral("default.xml");
+    if (!::saveProgram(settings_.xmlFileName, program_)) {
+        const auto answer =
+            QMessageBox::warning(this, QString::fromLatin1(kTitle),
+                                 texts_.lookup(QStringLiteral("closeUnsaved")).arg(settings_.xmlFileName),
+                                 QMessageBox::Close | QMessageBox::Cancel, QMessageBox::Cancel);
+        if (answer != QMessageBox::Close)
+            return false;
+    }
+    settings_.saveSettings();
+    saveScreenFile(settings_.screenParaPath, screenList_);
+    return true;
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!sizeKept_) {
+        sizeKept_ = true;
+        QTimer::singleShot(0, this, &MainWindow::keepOuterSize);
+    }
+}
+
+// The window's outer size, frame included, is fixed; a window manager's frame comes off the inside.
+void MainWindow::keepOuterSize() {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.isEmpty() || frame == QSize(0, 0))
+        return;
+    resize(kWidth - frame.width(), kHeight - frame.height());
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QStatusBar>
+
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+struct ScreenPara;
+
+// The status bar: pane 0 the program file or a status message, pane 1 the connection, pane 2 the
+// progress of a transfer. A text that starts with a tab is centred in its pane.
+class StatusLine : public QStatusBar {
+    Q_OBJECT
+public:
+    static constexpr int kStatusMs = 2000;
+    static constexpr int kFirstStatusMs = 100;
+    static constexpr int kPaneWidths[3] = {400, 120, 230};
+
+    explicit StatusLine(QWidget* parent = nullptr);
+
+    // Pane 0 for 2 seconds, then the program file again.
+    void showStatusMessage(const QString& text);
+    // Pane 0 until something replaces it (a running command's first message).
+    void putStatus(const QString& text);
+    // What pane 0 returns to when a status message has had its time: the current program file.
+    void setFileNameSource(std::function<QString()> source) { fileName_ = std::move(source); }
+    // Shows the file name after `ms` (the first time, at start-up).
+    void startStatusTimer(int ms);
+    void showConnectionInfo(const ScreenPara& screen);
+    // "\tAUTO,1,16*64", "\tCOM5,...", "\tUSB,..." by the port setting.
+    static QString connectionInfo(const ScreenPara& screen);
+
+    void setProgressRange(int maximum);
+    void setProgressPosition(int position);
+
+    QString statusText() const;
+    QString connectionText() const;
+    QProgressBar* progressBar() const { return progress_; }
+    bool statusTimerActive() const;
+
+private:
+    void showFileName();
+    static void setPaneText(QLabel* pane, const QString& text);
+
+    QLabel* status_;
+    QLabel* connection_;
+    QProgressBar* progress_;
+    QTimer* statusTimer_;
+    std::function<QString()> fileName_;
+    QString statusText_;
+    QString connectionText_;
+};

@@ -30,3 +30,8 @@ enum class CommandId : int {
     MoveUp = 1990,
     MoveDown = 1991,
 };
+
+// The Language submenu's entry of language 0 (automatic) .. 8.
+constexpr CommandId languageCommand(int language) {
+    return static_cast<CommandId>(static_cast<int>(CommandId::LanguageAuto) + language);
+}

@@ -19,10 +19,6 @@ const char* const kLanguageNames[] = {"Auto",
                                       "Korean(한국어)",
                                       "Spanish(Español)"};
 
-CommandId languageCommand(int language) {
-    return static_cast<CommandId>(static_cast<int>(CommandId::LanguageAuto) + language);
-}
-
 } // namespace
 
 MainMenu::MainMenu(QWidget* parent) : QMenuBar(parent) {

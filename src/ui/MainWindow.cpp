@@ -30,8 +30,9 @@
 namespace {
 
 const QColor kBackground(188, 197, 230);
-const QRect kTreeRect(QPoint(10, 80), QPoint(230, 343));
-const QRect kPanelRect(QPoint(240, 70), QPoint(730, 343));
+// Left, top, right and bottom edges; the right and bottom edges are outside.
+const QRect kTreeRect(10, 80, 230 - 10, 343 - 80);
+const QRect kPanelRect(240, 70, 730 - 240, 343 - 70);
 
 QString folderOf(const QString& path) {
     return QFileInfo(path).absolutePath() + u'/';

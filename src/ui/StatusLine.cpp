@@ -14,7 +14,9 @@ StatusLine::StatusLine(QWidget* parent)
     setSizeGripEnabled(false);
     status_->setFixedWidth(kPaneWidths[0]);
     connection_->setFixedWidth(kPaneWidths[1]);
-    progress_->setFixedWidth(kPaneWidths[2]);
+    // The last pane takes what the window leaves, as its 230 pixels would overfill a 755-pixel window
+    // once the bar's own margins are counted.
+    progress_->setMinimumWidth(kPaneWidths[2] / 2);
     for (QLabel* pane : {status_, connection_}) {
         pane->setFrameShape(QFrame::Panel);
         pane->setFrameShadow(QFrame::Sunken);
@@ -28,7 +30,7 @@ StatusLine::StatusLine(QWidget* parent)
     progress_->setTextVisible(false);
     addWidget(status_);
     addWidget(connection_);
-    addWidget(progress_);
+    addWidget(progress_, 1);
     statusTimer_->setSingleShot(true);
     connect(statusTimer_, &QTimer::timeout, this, &StatusLine::showFileName);
 }

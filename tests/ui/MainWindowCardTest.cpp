@@ -1,0 +1,115 @@
+// The main window as the host of the card commands, against the simulated card in this process.
+#include "WindowFixture.h"
+
+#include "EventLoopWaiter.h"
+#include "SimulatedCard.h"
+#include "commands/CardCommands.h"
+#include "program/ProgramFile.h"
+#include "program/ProgramList.h"
+#include "ui/CommandToolBar.h"
+#include "ui/MainWindow.h"
+#include "ui/PreviewPicture.h"
+#include "ui/StatusLine.h"
+
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kCardAt1 = QStringLiteral("[App]\nlanguage=3\nhostAddr=1\nport=21\n");
+
+SimulatedCardConfig cardAt1() {
+    SimulatedCardConfig config;
+    config.para.addr = 1;
+    return config;
+}
+
+bool idle(const MainWindow& w) {
+    return !w.commands().isRunning() && w.toolBar()->isEnabled();
+}
+
+} // namespace
+
+TEST(MainWindowCard, SendShowsProgressAndNamesAnItemThatLightsNothing) {
+    SimulatedCard::instance().reset(cardAt1());
+    WindowFolder folder(kCardAt1);
+    ScriptedFileChooser files;
+    auto w = folder.openWindow(files);
+
+    // Nothing to send: only the message.
+    w->runCommand(CommandId::Send);
+    EXPECT_EQ(w->statusLine()->statusText(), w->texts().message(StatusMessage::NothingToSend));
+    EXPECT_EQ(SimulatedCard::instance().openCount(), 0);
+
+    // A text item without any text compiles to a dark page.
+    w->runCommand(CommandId::AddText);
+    w->runCommand(CommandId::Send);
+    EXPECT_FALSE(w->toolBar()->isEnabled()) << "the toolbar waits for the command's end";
+    EXPECT_EQ(w->statusLine()->statusText(), w->texts().message(StatusMessage::Sending));
+    ASSERT_TRUE(runEventsUntil([&] { return idle(*w); }, 10s));
+    EXPECT_EQ(w->commands().state().status, CommandStatus::ProgramSent);
+    EXPECT_FALSE(SimulatedCard::instance().lastProgram().empty());
+    const QProgressBar* progress = w->statusLine()->progressBar();
+    EXPECT_EQ(progress->value(), progress->maximum());
+    const QString status = w->statusLine()->statusText();
+    EXPECT_TRUE(status.contains(w->texts().message(StatusMessage::ProgramSent).trimmed()));
+    EXPECT_TRUE(status.contains(w->program().items().front().name)) << status.toStdString();
+}
+
+TEST(MainWindowCard, SearchReplyMovesThePreviewAndRewritesTheConnection) {
+    SimulatedCardConfig config = cardAt1();
+    config.para.height = 12;
+    config.para.width = 288;
+    config.para.addr = 1;
+    SimulatedCard::instance().reset(config);
+    WindowFolder folder(kCardAt1 + QStringLiteral("color=#00FF00\n"));
+    ScriptedFileChooser files;
+    auto w = folder.openWindow(files);
+    ASSERT_EQ(w->settings().color, 0x00FF00u);
+
+    w->runCommand(CommandId::SearchScreen);
+    ASSERT_TRUE(runEventsUntil([&] { return idle(*w); }, 10s));
+    EXPECT_EQ(w->commands().state().status, CommandStatus::ScreenFound);
+    EXPECT_EQ(w->preview()->geometry(), QRect(233, 50, 288, 12));
+    EXPECT_EQ(w->statusLine()->connectionText(), QStringLiteral("\tUSB,1,12*288"));
+    EXPECT_EQ(w->settings().color, 0x0000FFu) << "a found screen starts in red";
+}
+
+TEST(MainWindowCard, ACardThatIsNotThereEndsWithItsMessageAndTheToolbarBack) {
+    SimulatedCardConfig config = cardAt1();
+    config.present = false;
+    SimulatedCard::instance().reset(config);
+    WindowFolder folder(kCardAt1);
+    ScriptedFileChooser files;
+    auto w = folder.openWindow(files);
+    w->runCommand(CommandId::CheckTime);
+    EXPECT_TRUE(runEventsUntil([&] { return idle(*w); }, 5s));
+    EXPECT_EQ(w->statusLine()->statusText(), w->texts().message(StatusMessage::LinkFailed));
+}
+
+// Closing in the middle of a transfer ends it, closes the link and still writes everything.
+TEST(MainWindowCard, CloseDuringATransferEndsItAndLosesNothing) {
+    SimulatedCardConfig config = cardAt1();
+    config.replyDelayMs = 40;
+    SimulatedCard::instance().reset(config);
+    WindowFolder folder(kCardAt1);
+    ScriptedFileChooser files;
+    {
+        auto w = folder.openWindow(files);
+        for (int i = 0; i < 3; ++i)
+            w->runCommand(CommandId::AddTime);
+        w->runCommand(CommandId::Send);
+        ASSERT_TRUE(runEventsUntil([&] { return w->commands().state().blockIndex >= 1; }, 10s));
+        ASSERT_TRUE(w->commands().isRunning());
+        EXPECT_TRUE(w->close());
+        EXPECT_FALSE(w->commands().isRunning());
+        EXPECT_EQ(w->commands().state().status, CommandStatus::Stopped);
+    }
+    EXPECT_TRUE(runEventsUntil([] { return !SimulatedCard::instance().isOpen(); }, 5s));
+    ProgramList reread;
+    ASSERT_TRUE(loadProgram(folder.file("user/Default.xml"), reread));
+    EXPECT_EQ(reread.itemCount(), 3);
+}

@@ -70,11 +70,11 @@ case "${1:-build}" in
       -DDRAVIK_SANITIZE=thread -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
     # Only the folders whose tests run the link threads.
     targets=(dravik_simcard_preload dravikctl)
-    for d in link commands cli simcard; do
+    for d in link commands cli simcard ui; do
       [ -d "tests/$d" ] && targets+=("test_$d")
     done
     cmake --build build-tsan -j "$JOBS" --target "${targets[@]}"
-    ctest --test-dir build-tsan --output-on-failure -j "$JOBS" -L "^(link|commands|cli|simcard)$"
+    ctest --test-dir build-tsan --output-on-failure -j "$JOBS" -L "^(link|commands|cli|simcard|ui)$"
     ;;
   bench)
     ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"

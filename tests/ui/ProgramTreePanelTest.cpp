@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <ostream>
+#include <tuple>
 #include <vector>
 
 static void PrintTo(const QString& s, std::ostream* os) {

@@ -82,8 +82,9 @@ void DesktopFixture::SetUp() {
     if (::link(QFile::encodeName(built).constData(), QFile::encodeName(executable).constData()) != 0) {
         ASSERT_TRUE(QFile::copy(built, executable)) << executable.toStdString();
     }
-    copyTree(QFileInfo(built).absolutePath() + QStringLiteral("/language"), path(QStringLiteral("language")));
-    writeFile(path(QStringLiteral("app.ini")), kSettings);
+    ASSERT_NO_FATAL_FAILURE(copyTree(QFileInfo(built).absolutePath() + QStringLiteral("/language"),
+                                     path(QStringLiteral("language"))));
+    ASSERT_NO_FATAL_FAILURE(writeFile(path(QStringLiteral("app.ini")), kSettings));
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("data"))));
     ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVIK_FIXTURES_DIR "/cli/home/data/hello.rtf"),
                             path(QStringLiteral("data/hello.rtf"))));

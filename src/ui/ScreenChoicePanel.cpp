@@ -1,0 +1,203 @@
+#include "ui/ScreenChoicePanel.h"
+
+#include "app/UiText.h"
+#include "link/ParameterReply.h"
+#include "screen/ScreenPara.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+#include <iterator>
+
+namespace {
+
+// Rows of label and list, in group pixels: labels 60 wide, lists 120, one row every 30 pixels.
+constexpr int kLabelLeft = 10;
+constexpr int kListLeft = 80;
+constexpr int kFirstTop = 10;
+constexpr int kRowStep = 30;
+constexpr int kRowHeight = 20;
+
+// Key of each caption that follows the language; empty for the fixed ones.
+constexpr const char* kTextKeys[] = {"port", "addr", "height", "width", "", "", "", "bright", "bat"};
+// What a label says before the texts are first applied, and always for the fixed ones.
+constexpr const char* kBuiltIn[] = {"Port", "Address", "Height",     "Width",  "RGB",
+                                    "OE",   "Data",    "Brightness", "Battery"};
+
+// The first entry whose label begins with the text, ignoring case, looking from the second entry
+// on and at the first one last; -1 when none does. An empty text names nothing.
+int findLabel(const QComboBox* list, const QString& text) {
+    const int count = list->count();
+    if (text.isEmpty() || count == 0)
+        return -1;
+    for (int step = 1; step <= count; ++step) {
+        const int i = step % count;
+        if (list->itemText(i).startsWith(text, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
+}
+
+// The position of a value in the list, for values outside any list.
+int inList(const QComboBox* list, int index) {
+    return index >= 0 && index < list->count() ? index : -1;
+}
+
+QStringList fixedEntries(int field) {
+    switch (field) {
+    case ScreenChoicePanel::Port:
+        return ScreenPara::portLabels();
+    case ScreenChoicePanel::Addr:
+        return ScreenPara::addrLabels();
+    case ScreenChoicePanel::Height:
+        return ScreenPara::heightLabels();
+    case ScreenChoicePanel::Rgb:
+        return ScreenPara::rgbLabels();
+    case ScreenChoicePanel::Oe:
+        return ScreenPara::oeLabels();
+    case ScreenChoicePanel::Data:
+        return ScreenPara::dataLabels();
+    case ScreenChoicePanel::Bright:
+        return ScreenPara::brightLabels();
+    case ScreenChoicePanel::Bat:
+        return ScreenPara::batLabels();
+    default:
+        return {};
+    }
+}
+
+// Positions as a screen set-up holds them, in field order; the width's is xIndex.
+std::array<int, ScreenChoicePanel::kFieldCount> positionsOf(const ScreenPara& s) {
+    return {s.port, s.addr, s.yIndex, s.xIndex, s.rgb, s.oe, s.polarity, s.bright, s.bat};
+}
+
+} // namespace
+
+ScreenChoicePanel::ScreenChoicePanel(QWidget* parent)
+    : QGroupBox(QStringLiteral("Screen parameter"), parent) {
+    setGeometry(kRect);
+    setAccessibleName(title());
+    for (int field = 0; field < kFieldCount; ++field) {
+        const int top = kFirstTop + field * kRowStep;
+        auto* label = new QLabel(QString::fromLatin1(kBuiltIn[field]), this);
+        label->setGeometry(kLabelLeft, top, kListLeft - 10 - kLabelLeft, kRowHeight);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* list = new QComboBox(this);
+        list->setGeometry(kListLeft, top, 120, kRowHeight);
+        list->addItems(field == Width ? ScreenPara::widthLabels(ScreenPara().height()) : fixedEntries(field));
+        list->setAccessibleName(label->text());
+        label->setBuddy(list);
+        labels_[field] = label;
+        lists_[field] = list;
+    }
+    connect(lists_[Height], &QComboBox::currentIndexChanged, this, &ScreenChoicePanel::heightChosen);
+}
+
+void ScreenChoicePanel::applyTexts(const UiText& texts) {
+    for (int field = 0; field < kFieldCount; ++field) {
+        if (*kTextKeys[field] == '\0')
+            continue;
+        const QString caption = texts.lookup(QString::fromLatin1(kTextKeys[field]));
+        labels_[field]->setText(caption);
+        lists_[field]->setAccessibleName(caption);
+    }
+}
+
+void ScreenChoicePanel::choose(int field, int index) {
+    if (index < 0)
+        return;
+    choosing_ = true;
+    lists_[field]->setCurrentIndex(index);
+    choosing_ = false;
+}
+
+void ScreenChoicePanel::heightChosen() {
+    if (choosing_)
+        return;
+    // A new height starts at four times its rows wide.
+    rebuildWidths();
+    choose(Width, 1);
+}
+
+int ScreenChoicePanel::heightValue() const {
+    const int i = std::max(lists_[Height]->currentIndex(), 0);
+    return ScreenPara::kHeights[std::min<std::size_t>(i, std::size(ScreenPara::kHeights) - 1)];
+}
+
+void ScreenChoicePanel::rebuildWidths() {
+    QComboBox* widths = lists_[Width];
+    const int position = std::max(widths->currentIndex(), 0);
+    choosing_ = true;
+    widths->clear();
+    widths->addItems(ScreenPara::widthLabels(heightValue()));
+    widths->setCurrentIndex(position);
+    choosing_ = false;
+}
+
+void ScreenChoicePanel::chooseFrom(const ScreenPara& screen) {
+    const auto positions = positionsOf(screen);
+    for (int field = 0; field < kFieldCount; ++field) {
+        if (field == Width)
+            rebuildWidths();
+        choose(field, inList(lists_[field], positions[field]));
+    }
+}
+
+void ScreenChoicePanel::takeInto(ScreenPara& screen) const {
+    std::array<std::uint8_t*, kFieldCount> fields = {&screen.port,     &screen.addr,   &screen.yIndex,
+                                                     &screen.xIndex,   &screen.rgb,    &screen.oe,
+                                                     &screen.polarity, &screen.bright, &screen.bat};
+    for (int field = 0; field < kFieldCount; ++field)
+        *fields[field] = static_cast<std::uint8_t>(std::max(lists_[field]->currentIndex(), 0));
+}
+
+ScreenParaEntry ScreenChoicePanel::entry() const {
+    ScreenParaEntry e;
+    for (int field = 0; field < kFieldCount; ++field)
+        e.setText(field, lists_[field]->currentText());
+    return e;
+}
+
+void ScreenChoicePanel::chooseEntry(const ScreenParaEntry& entry) {
+    // The width's labels depend on the height, so the height is matched before them.
+    for (int field = 0; field < kFieldCount; ++field) {
+        if (field == Width)
+            rebuildWidths();
+        choose(field, findLabel(lists_[field], entry.text(field)));
+    }
+}
+
+ParaBlock ScreenChoicePanel::paraBlock(int maxBufferSize) const {
+    const auto at = [this](int field) {
+        return static_cast<std::uint8_t>(std::max(lists_[field]->currentIndex(), 0));
+    };
+    const int height = heightValue();
+    ParaBlock block;
+    block.addr = at(Addr);
+    block.height = static_cast<std::uint8_t>(height);
+    block.width = static_cast<std::uint16_t>(height * (at(Width) + ScreenPara::kMinWidthFactor));
+    block.rgb = at(Rgb);
+    block.oe = at(Oe);
+    block.polarity = at(Data);
+    block.bright = at(Bright);
+    block.bat = at(Bat);
+    block.maxBuffer = static_cast<std::uint8_t>(maxBufferSize & 0xFF);
+    return block;
+}
+
+void ScreenChoicePanel::showReply(const ParameterReply& reply) {
+    const int positions[kFieldCount] = {-1,       reply.addr,     reply.heightIndex(), -1,       reply.rgb,
+                                        reply.oe, reply.polarity, reply.bright,        reply.bat};
+    for (int field = 0; field < kFieldCount; ++field) {
+        if (field == Width) {
+            // Only a geometry a card can have reaches the lists.
+            if (reply.widthIndex() < 0 || reply.heightIndex() < 0)
+                continue;
+            rebuildWidths();
+            choose(Width, reply.widthIndex());
+            continue;
+        }
+        if (field != Port)
+            choose(field, inList(lists_[field], positions[field]));
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "link/ParaBlock.h"
+#include "screen/ScreenParaEntry.h"
+
+#include <QGroupBox>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class UiText;
+struct ParameterReply;
+struct ScreenPara;
+
+// The framed group of nine labelled lists, port to battery, that make up one screen set-up.
+// Lists are addressed by the positions of ScreenParaEntry's texts (0 port .. 8 battery).
+class ScreenChoicePanel : public QGroupBox {
+    Q_OBJECT
+public:
+    enum Field { Port, Addr, Height, Width, Rgb, Oe, Data, Bright, Bat };
+    static constexpr int kFieldCount = ScreenParaEntry::kFieldCount;
+    // Where the group sits in its window.
+    static constexpr QRect kRect{500, 10, 210, 280};
+
+    explicit ScreenChoicePanel(QWidget* parent = nullptr);
+
+    QComboBox* list(int field) const { return lists_.at(field); }
+    QLabel* label(int field) const { return labels_.at(field); }
+
+    // The localized captions; "RGB", "OE" and "Data" keep their fixed words.
+    void applyTexts(const UiText& texts);
+    // Chooses the entries the screen set-up names.
+    void chooseFrom(const ScreenPara& screen);
+    // Writes the chosen positions into the set-up (its host address and buffer size stay).
+    void takeInto(ScreenPara& screen) const;
+    // The labels of the chosen entries.
+    ScreenParaEntry entry() const;
+    // Chooses, in each list, the entry whose label begins with the entry's text; a text that
+    // names no entry leaves its list as it is.
+    void chooseEntry(const ScreenParaEntry& entry);
+    // The parameters the lists show, for the card.
+    ParaBlock paraBlock(int maxBufferSize) const;
+    // Shows a card's parameters; a value with no entry leaves its list as it is.
+    void showReply(const ParameterReply& reply);
+
+private:
+    void heightChosen();
+    // Refills the width list for the chosen height, keeping its position.
+    void rebuildWidths();
+    int heightValue() const;
+    void choose(int field, int index);
+
+    std::array<QLabel*, kFieldCount> labels_{};
+    std::array<QComboBox*, kFieldCount> lists_{};
+    bool choosing_ = false; // our own choices are not a user's choice of height
+};

@@ -5,16 +5,17 @@
 #include "screen/ScreenPara.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 
 #include <iterator>
 
 namespace {
 
-// Rows of label and list, in group pixels: labels 60 wide, lists 120, one row every 30 pixels.
+// Rows of label and list, in panel pixels: labels 60 wide, lists 120, one row every 30 pixels.
 constexpr int kLabelLeft = 10;
 constexpr int kListLeft = 80;
-constexpr int kFirstTop = 10;
+constexpr int kFirstTop = 20;
 constexpr int kRowStep = 30;
 constexpr int kRowHeight = 20;
 
@@ -73,10 +74,20 @@ std::array<int, ScreenChoicePanel::kFieldCount> positionsOf(const ScreenPara& s)
 
 } // namespace
 
-ScreenChoicePanel::ScreenChoicePanel(QWidget* parent)
-    : QGroupBox(QStringLiteral("Screen parameter"), parent) {
-    setGeometry(kRect);
-    setAccessibleName(title());
+ScreenChoicePanel::ScreenChoicePanel(QWidget* parent) : QWidget(parent) {
+    const QString caption = QStringLiteral("Screen parameter");
+    setGeometry(kFrameRect.left(), 0, kFrameRect.width(), kFrameRect.bottom() + 1);
+    setAccessibleName(caption);
+    frame_ = new QGroupBox(this);
+    frame_->setGeometry(kFrameRect.translated(-kFrameRect.left(), 0));
+    frame_->setAccessibleName(caption);
+    // The caption sits on the frame's top line, as group captions traditionally do, rather than
+    // on a band of its own that the first row would overlap.
+    auto* title = new QLabel(caption, this);
+    title->setAutoFillBackground(true);
+    title->setContentsMargins(2, 0, 2, 0);
+    title->adjustSize();
+    title->move(8, kFrameRect.top() - title->height() / 2);
     for (int field = 0; field < kFieldCount; ++field) {
         const int top = kFirstTop + field * kRowStep;
         auto* label = new QLabel(QString::fromLatin1(kBuiltIn[field]), this);

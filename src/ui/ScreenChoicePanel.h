@@ -3,30 +3,32 @@
 #include "link/ParaBlock.h"
 #include "screen/ScreenParaEntry.h"
 
-#include <QGroupBox>
+#include <QWidget>
 
 #include <array>
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class UiText;
 struct ParameterReply;
 struct ScreenPara;
 
-// The framed group of nine labelled lists, port to battery, that make up one screen set-up.
-// Lists are addressed by the positions of ScreenParaEntry's texts (0 port .. 8 battery).
-class ScreenChoicePanel : public QGroupBox {
+// The framed group "Screen parameter" of nine labelled lists, port to battery, that make up one
+// screen set-up. Lists are addressed by the positions of ScreenParaEntry's texts (0 port .. 8 battery).
+class ScreenChoicePanel : public QWidget {
     Q_OBJECT
 public:
     enum Field { Port, Addr, Height, Width, Rgb, Oe, Data, Bright, Bat };
     static constexpr int kFieldCount = ScreenParaEntry::kFieldCount;
-    // Where the group sits in its window.
-    static constexpr QRect kRect{500, 10, 210, 280};
+    // The frame's place in the window; the panel spans from the window's top to it, for the title.
+    static constexpr QRect kFrameRect{500, 10, 210, 280};
 
     explicit ScreenChoicePanel(QWidget* parent = nullptr);
 
     QComboBox* list(int field) const { return lists_.at(field); }
     QLabel* label(int field) const { return labels_.at(field); }
+    QGroupBox* frame() const { return frame_; }
 
     // The localized captions; "RGB", "OE" and "Data" keep their fixed words.
     void applyTexts(const UiText& texts);
@@ -51,6 +53,7 @@ private:
     int heightValue() const;
     void choose(int field, int index);
 
+    QGroupBox* frame_ = nullptr;
     std::array<QLabel*, kFieldCount> labels_{};
     std::array<QComboBox*, kFieldCount> lists_{};
     bool choosing_ = false; // our own choices are not a user's choice of height

@@ -245,6 +245,11 @@ void ScreenParaDialog::applyTexts() {
         saved_->horizontalHeaderItem(c.column)->setText(texts_.lookup(QString::fromLatin1(c.key)));
         saved_->setColumnWidth(c.column, kColumnWidth);
     }
+    // A heading longer than its narrow column is read in full from its tip.
+    for (int column = 0; column < saved_->columnCount(); ++column) {
+        QTableWidgetItem* heading = saved_->horizontalHeaderItem(column);
+        heading->setToolTip(heading->text());
+    }
 }
 
 void ScreenParaDialog::loadFromSettings() {

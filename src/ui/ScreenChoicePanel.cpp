@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -39,7 +40,8 @@ int findLabel(const QComboBox* list, const QString& text) {
     return -1;
 }
 
-// The position of a value in the list, for values outside any list.
+// The index when the list has such an entry, else -1, so a value from a hand-edited settings file
+// or a card's reply that no entry stands for leaves the list as it is.
 int inList(const QComboBox* list, int index) {
     return index >= 0 && index < list->count() ? index : -1;
 }
@@ -67,20 +69,15 @@ QStringList fixedEntries(int field) {
     }
 }
 
-// Positions as a screen set-up holds them, in field order; the width's is xIndex.
-std::array<int, ScreenChoicePanel::kFieldCount> positionsOf(const ScreenPara& s) {
-    return {s.port, s.addr, s.yIndex, s.xIndex, s.rgb, s.oe, s.polarity, s.bright, s.bat};
-}
-
 } // namespace
 
 ScreenChoicePanel::ScreenChoicePanel(QWidget* parent) : QWidget(parent) {
     const QString caption = QStringLiteral("Screen parameter");
     setGeometry(kFrameRect.left(), 0, kFrameRect.width(), kFrameRect.bottom() + 1);
     setAccessibleName(caption);
-    frame_ = new QGroupBox(this);
-    frame_->setGeometry(kFrameRect.translated(-kFrameRect.left(), 0));
-    frame_->setAccessibleName(caption);
+    auto* frame = new QGroupBox(this);
+    frame->setGeometry(kFrameRect.translated(-kFrameRect.left(), 0));
+    frame->setAccessibleName(caption);
     // The caption sits on the frame's top line, as group captions traditionally do, rather than
     // on a band of its own that the first row would overlap.
     auto* title = new QLabel(caption, this);
@@ -145,13 +142,21 @@ void ScreenChoicePanel::rebuildWidths() {
     choosing_ = false;
 }
 
-void ScreenChoicePanel::chooseFrom(const ScreenPara& screen) {
-    const auto positions = positionsOf(screen);
+void ScreenChoicePanel::chooseAll(const std::array<int, kFieldCount>& positions) {
     for (int field = 0; field < kFieldCount; ++field) {
+        // The width's labels depend on the height chosen just before.
         if (field == Width)
             rebuildWidths();
         choose(field, inList(lists_[field], positions[field]));
     }
+}
+
+std::uint8_t ScreenChoicePanel::chosen(int field) const {
+    return static_cast<std::uint8_t>(std::max(lists_[field]->currentIndex(), 0));
+}
+
+void ScreenChoicePanel::chooseFrom(const ScreenPara& s) {
+    chooseAll({s.port, s.addr, s.yIndex, s.xIndex, s.rgb, s.oe, s.polarity, s.bright, s.bat});
 }
 
 void ScreenChoicePanel::takeInto(ScreenPara& screen) const {
@@ -159,7 +164,7 @@ void ScreenChoicePanel::takeInto(ScreenPara& screen) const {
                                                      &screen.xIndex,   &screen.rgb,    &screen.oe,
                                                      &screen.polarity, &screen.bright, &screen.bat};
     for (int field = 0; field < kFieldCount; ++field)
-        *fields[field] = static_cast<std::uint8_t>(std::max(lists_[field]->currentIndex(), 0));
+        *fields[field] = chosen(field);
 }
 
 ScreenParaEntry ScreenChoicePanel::entry() const {
@@ -170,8 +175,8 @@ ScreenParaEntry ScreenChoicePanel::entry() const {
 }
 
 void ScreenChoicePanel::chooseEntry(const ScreenParaEntry& entry) {
-    // The width's labels depend on the height, so the height is matched before them.
     for (int field = 0; field < kFieldCount; ++field) {
+        // A width is matched among the labels of the height just chosen.
         if (field == Width)
             rebuildWidths();
         choose(field, findLabel(lists_[field], entry.text(field)));
@@ -179,36 +184,24 @@ void ScreenChoicePanel::chooseEntry(const ScreenParaEntry& entry) {
 }
 
 ParaBlock ScreenChoicePanel::paraBlock(int maxBufferSize) const {
-    const auto at = [this](int field) {
-        return static_cast<std::uint8_t>(std::max(lists_[field]->currentIndex(), 0));
-    };
     const int height = heightValue();
     ParaBlock block;
-    block.addr = at(Addr);
+    block.addr = chosen(Addr);
     block.height = static_cast<std::uint8_t>(height);
-    block.width = static_cast<std::uint16_t>(height * (at(Width) + ScreenPara::kMinWidthFactor));
-    block.rgb = at(Rgb);
-    block.oe = at(Oe);
-    block.polarity = at(Data);
-    block.bright = at(Bright);
-    block.bat = at(Bat);
+    block.width = static_cast<std::uint16_t>(height * (chosen(Width) + ScreenPara::kMinWidthFactor));
+    block.rgb = chosen(Rgb);
+    block.oe = chosen(Oe);
+    block.polarity = chosen(Data);
+    block.bright = chosen(Bright);
+    block.bat = chosen(Bat);
     block.maxBuffer = static_cast<std::uint8_t>(maxBufferSize & 0xFF);
     return block;
 }
 
 void ScreenChoicePanel::showReply(const ParameterReply& reply) {
-    const int positions[kFieldCount] = {-1,       reply.addr,     reply.heightIndex(), -1,       reply.rgb,
-                                        reply.oe, reply.polarity, reply.bright,        reply.bat};
-    for (int field = 0; field < kFieldCount; ++field) {
-        if (field == Width) {
-            // Only a geometry a card can have reaches the lists.
-            if (reply.widthIndex() < 0 || reply.heightIndex() < 0)
-                continue;
-            rebuildWidths();
-            choose(Width, reply.widthIndex());
-            continue;
-        }
-        if (field != Port)
-            choose(field, inList(lists_[field], positions[field]));
-    }
+    // Only a geometry a card can have reaches the lists; the port is this computer's, not the card's.
+    if (!reply.meaningful())
+        return;
+    chooseAll({-1, reply.addr, reply.heightIndex(), reply.widthIndex(), reply.rgb, reply.oe, reply.polarity,
+               reply.bright, reply.bat});
 }

@@ -6,9 +6,9 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class UiText;
 struct ParameterReply;
@@ -28,7 +28,6 @@ public:
 
     QComboBox* list(int field) const { return lists_.at(field); }
     QLabel* label(int field) const { return labels_.at(field); }
-    QGroupBox* frame() const { return frame_; }
 
     // The localized captions; "RGB", "OE" and "Data" keep their fixed words.
     void applyTexts(const UiText& texts);
@@ -51,9 +50,12 @@ private:
     // Refills the width list for the chosen height, keeping its position.
     void rebuildWidths();
     int heightValue() const;
+    // Chooses entry `index` in list `field`; -1 leaves the list as it is.
     void choose(int field, int index);
+    // Chooses the positions in field order; one that no entry stands for leaves its list alone.
+    void chooseAll(const std::array<int, kFieldCount>& positions);
+    std::uint8_t chosen(int field) const; // the chosen position, 0 when none
 
-    QGroupBox* frame_ = nullptr;
     std::array<QLabel*, kFieldCount> labels_{};
     std::array<QComboBox*, kFieldCount> lists_{};
     bool choosing_ = false; // our own choices are not a user's choice of height

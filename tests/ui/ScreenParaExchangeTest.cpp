@@ -131,15 +131,17 @@ TEST(ScreenParaExchange, ACardThatDoesNotAnswerEndsWithItsMessageAndUnlockedCont
     }
 }
 
-// The window is closed while the card is still being asked: the exchange ends, the link closes
-// and the main window's next command finds it free.
+// The window, or the editor, is closed while the card is still being asked: the exchange ends,
+// the link closes and the main window's next command finds it free.
 TEST(ScreenParaExchange, ClosingTheWindowDuringAnExchangeEndsIt) {
     const struct {
         const char* how;
-        void (*close)(ScreenParaDialog&);
+        void (*close)(ScreenDialogFixture&);
+        bool hidden;
     } cases[] = {
-        {"Escape", [](ScreenParaDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
-        {"title bar", [](ScreenParaDialog& d) { d.close(); }},
+        {"Escape", [](ScreenDialogFixture& f) { QTest::keyClick(f.dialog, Qt::Key_Escape); }, true},
+        {"title bar", [](ScreenDialogFixture& f) { f.dialog->close(); }, true},
+        {"editor closed", [](ScreenDialogFixture& f) { f.window->close(); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -150,8 +152,8 @@ TEST(ScreenParaExchange, ClosingTheWindowDuringAnExchangeEndsIt) {
         f.type(QStringLiteral("888"));
         f.click(ScreenParaDialog::GetPara);
         ASSERT_TRUE(f.dialog->exchange().isRunning());
-        c.close(*f.dialog);
-        EXPECT_FALSE(f.dialog->isVisible());
+        c.close(f);
+        EXPECT_EQ(f.dialog->isVisible(), !c.hidden);
         EXPECT_FALSE(f.dialog->exchange().isRunning());
         EXPECT_EQ(f.dialog->exchange().state().status, CommandStatus::Stopped);
         EXPECT_TRUE(f.lockableEnabled());

@@ -7,13 +7,13 @@
 #include "encode/UnlitItems.h"
 #include "link/HidLink.h"
 #include "program/ProgramFile.h"
-#include "screen/ScreenFile.h"
 #include "ui/CommandToolBar.h"
 #include "ui/EmptyItemPanel.h"
 #include "ui/MainMenu.h"
 #include "ui/PreviewPicture.h"
 #include "ui/ProgramTreePanel.h"
 #include "ui/QtFileChooser.h"
+#include "ui/ScreenParaDialog.h"
 #include "ui/StatusLine.h"
 #include "ui/ToolIcons.h"
 
@@ -86,10 +86,13 @@ MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* paren
     statusLine_->showConnectionInfo(settings_.screenPara);
     if (QFileInfo(settings_.xmlFileName).isReadable())
         loadProgram(settings_.xmlFileName, program_);
-    loadScreenFile(settings_.screenParaPath, screenList_);
     encoder_ = std::make_unique<ProgramEncoder>(settings_.dataFolder);
     encoder_->setTextColor(settings_.color);
     link_ = std::make_unique<HidLink>();
+    // The link's threads wait until a command opens it, so the screen window can come after them.
+    screenDialog_ = std::make_unique<ScreenParaDialog>(settings_, texts_, *link_, this);
+    connect(screenDialog_.get(), &ScreenParaDialog::applied, this,
+            [this] { preview_->placeFor(settings_.screenPara); });
     timers_ = std::make_unique<QtTimerService>(timerRelay_);
     commands_ = std::make_unique<CardCommands>(*this, *link_, *timers_, settings_.screenPara, texts_,
                                                program_, *encoder_);
@@ -180,6 +183,8 @@ void MainWindow::runCommand(CommandId id) {
         commands_->searchScreen();
         break;
     case CommandId::Setting:
+        screenDialog_->showFromMenu();
+        break;
     case CommandId::ImageEditor:
         break;
     case CommandId::ViewHelp:
@@ -383,6 +388,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 bool MainWindow::closeSteps() {
     if (commands_->isRunning())
         commands_->stop();
+    screenDialog_->endExchange();
     if (!tree_->commitSelected())
         return false;
     if (settings_.xmlFileName.isEmpty())
@@ -396,7 +402,7 @@ bool MainWindow::closeSteps() {
             return false;
     }
     settings_.saveSettings();
-    saveScreenFile(settings_.screenParaPath, screenList_);
+    screenDialog_->saveScreenList();
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include "commands/CardCommandHost.h"
 #include "commands/TimerRelay.h"
 #include "program/ProgramList.h"
-#include "screen/ScreenParaEntry.h"
 #include "ui/CommandId.h"
 
 #include <QMainWindow>
@@ -25,6 +24,7 @@ class ProgramEncoder;
 class ProgramTreePanel;
 class QFrame;
 class QtTimerService;
+class ScreenParaDialog;
 class StatusLine;
 
 // The editor's main window. It owns everything of a running editor: the settings, the texts, the
@@ -64,6 +64,7 @@ public:
     StatusLine* statusLine() const { return statusLine_; }
     PreviewPicture* preview() const { return preview_; }
     ProgramTreePanel* tree() const { return tree_; }
+    ScreenParaDialog* screenDialog() const { return screenDialog_.get(); }
     QFrame* panelFrame() const { return panelFrame_; }
     QWidget* clientArea() const { return client_; }
 
@@ -90,7 +91,6 @@ private:
     AppSettings settings_;
     UiText texts_;
     ProgramList program_;
-    std::vector<ScreenParaEntry> screenList_;
     std::unique_ptr<FileChooser> ownFiles_;
     FileChooser* files_;
     std::unique_ptr<ItemPanel> panel_;
@@ -99,6 +99,8 @@ private:
     TimerRelay timerRelay_;
     std::unique_ptr<QtTimerService> timers_;
     std::unique_ptr<CardCommands> commands_;
+    // A child window that must go before the link it uses.
+    std::unique_ptr<ScreenParaDialog> screenDialog_;
 
     MainMenu* menu_ = nullptr;
     QWidget* client_ = nullptr;

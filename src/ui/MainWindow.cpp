@@ -9,19 +9,22 @@
 #include "program/ProgramFile.h"
 #include "screen/ScreenFile.h"
 #include "ui/CommandToolBar.h"
-#include "ui/EmptyItemPanel.h"
+#include "ui/ItemPropertyPanel.h"
 #include "ui/MainMenu.h"
+#include "ui/PagesWindow.h"
 #include "ui/PreviewPicture.h"
 #include "ui/ProgramTreePanel.h"
 #include "ui/QtFileChooser.h"
 #include "ui/StatusLine.h"
 #include "ui/ToolIcons.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -32,7 +35,6 @@ namespace {
 const QColor kBackground(188, 197, 230);
 // Left, top, right and bottom edges; the right and bottom edges are outside.
 const QRect kTreeRect(10, 80, 230 - 10, 343 - 80);
-const QRect kPanelRect(240, 70, 730 - 240, 343 - 70);
 
 QString folderOf(const QString& path) {
     return QFileInfo(path).absolutePath() + u'/';
@@ -76,9 +78,20 @@ MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* paren
     setStatusBar(statusLine_);
     preview_->placeFor(settings_.screenPara);
 
-    panel_ = std::make_unique<EmptyItemPanel>();
     tree_ = new ProgramTreePanel(program_, *panel_, *files_, client_);
     tree_->setGeometry(kTreeRect);
+    panel_->setSelectedItem([this]() -> ProgramItem* {
+        const auto it = program_.findByNode(tree_->selectedNode());
+        return it == program_.end() ? nullptr : &*it;
+    });
+    connect(panel_, &ItemPropertyPanel::previewRefreshed, preview_, &PreviewPicture::setPicture);
+    connect(panel_, &ItemPropertyPanel::previewRefreshed, this, [this] {
+        if (pagesWindow_)
+            pagesWindow_->scheduleUpdate();
+    });
+    connect(preview_, &PreviewPicture::doubleClicked, this, &MainWindow::openPagesWindow);
+    allPagesAction_ = tree_->itemMenu()->addAction(texts_.lookup(QStringLiteral("allPages")));
+    connect(allPagesAction_, &QAction::triggered, this, &MainWindow::openPagesWindow);
 
     // Finish: the language's check mark and texts, the connection, the program, the card.
     menu_->checkLanguage(settings_.language);
@@ -117,10 +130,7 @@ void MainWindow::buildClientArea() {
     toolBar_->move(0, 0);
     connect(toolBar_, &CommandToolBar::command, this, &MainWindow::runCommand);
     preview_ = new PreviewPicture(client_);
-    panelFrame_ = new QFrame(client_);
-    panelFrame_->setFrameShape(QFrame::StyledPanel);
-    panelFrame_->setGeometry(kPanelRect);
-    panelFrame_->setAccessibleName(tr("Item properties"));
+    panel_ = new ItemPropertyPanel(settings_, *files_, client_);
 }
 
 void MainWindow::applyUiTexts() {
@@ -136,6 +146,10 @@ void MainWindow::applyUiTexts() {
     program_.setLabels(labels);
     panel_->applyTexts(texts_);
     tree_->applyTexts(texts_);
+    if (allPagesAction_)
+        allPagesAction_->setText(texts_.lookup(QStringLiteral("allPages")));
+    if (pagesWindow_)
+        pagesWindow_->applyTexts(texts_);
 }
 
 void MainWindow::runCommand(CommandId id) {
@@ -367,8 +381,38 @@ void MainWindow::takeOverSearchReply(const ParameterReply& reply) {
     settings_.screenPara.takeReply(reply);
     settings_.color = 0x0000FF;
     encoder_->setTextColor(settings_.color);
+    panel_->applyDefaultFormat();
     preview_->placeFor(settings_.screenPara);
+    refreshPreview();
     statusLine_->showConnectionInfo(settings_.screenPara);
+    refreshPreview();
+}
+
+void MainWindow::refreshPreview() {
+    panel_->refreshPreview();
+}
+
+QFrame* MainWindow::panelFrame() const {
+    return panel_;
+}
+
+void MainWindow::openPagesWindow() {
+    if (!pagesWindow_) {
+        // The shown item with the panel's edits, never the stored one: nothing is stored here.
+        auto edited = [this]() -> std::optional<ProgramItem> {
+            const auto it = program_.findByNode(tree_->shownNode());
+            if (it == program_.end())
+                return std::nullopt;
+            ProgramItem item = PreviewFiles::asPreviewed(*it);
+            panel_->storeControls(item);
+            return item;
+        };
+        pagesWindow_ = new PagesWindow(edited, program_, settings_, panel_->previewFiles().folder(), this);
+        pagesWindow_->applyTexts(texts_);
+    }
+    pagesWindow_->show();
+    pagesWindow_->raise();
+    pagesWindow_->activateWindow();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

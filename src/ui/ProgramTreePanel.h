@@ -2,8 +2,10 @@
 
 #include "program/ProgramListObserver.h"
 
+#include <QIcon>
 #include <QTreeWidget>
 
+#include <array>
 #include <unordered_map>
 
 class FileChooser;
@@ -54,7 +56,26 @@ public:
     void rootRelabelled(const QString& label) override;
     void nodeSelected(TreeNode node) override;
 
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
+    void buildMenus();
+    QTreeWidgetItem* makeNode(TreeNode node, const QString& label, const QIcon& icon, bool checked);
+    const QIcon& iconFor(ItemType type) const;
+    TreeNode nodeOf(const QTreeWidgetItem* item) const;
+    void onSelectionChanged();
+    void onItemChanged(QTreeWidgetItem* item);
+    bool select(QTreeWidgetItem* item);
+    bool selectIfNeeded(QTreeWidgetItem* item);
+    bool runSelection(TreeNode next);
+    void refuseSelection();
+    void toggleCheck(QTreeWidgetItem* item);
+    void setBox(QTreeWidgetItem* item, bool ticked);
+    void openMenu(QTreeWidgetItem* item, const QPoint& globalPos);
+
     ProgramList& program_;
     ItemPanel& panel_;
     FileChooser& files_;
@@ -63,4 +84,11 @@ private:
     QMenu* itemMenu_ = nullptr;
     TreeNode shownNode_;
     std::unordered_map<std::uint64_t, QTreeWidgetItem*> nodes_;
+    std::array<QIcon, 4> typeIcons_; // by ItemType
+    bool rootTicked_ = true;
+    // Set while this class changes the tree itself, so its own changes are not taken for the user's.
+    bool quiet_ = false;
+    // The panel refused to store: Qt may retry the same change several times within one event,
+    // and the user is told only once.
+    bool refusing_ = false;
 };

@@ -90,6 +90,7 @@ MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* paren
             pagesWindow_->scheduleUpdate();
     });
     connect(preview_, &PreviewPicture::doubleClicked, this, &MainWindow::openPagesWindow);
+    tree_->itemMenu()->addSeparator();
     allPagesAction_ = tree_->itemMenu()->addAction(texts_.lookup(QStringLiteral("allPages")));
     connect(allPagesAction_, &QAction::triggered, this, &MainWindow::openPagesWindow);
 

@@ -19,11 +19,19 @@ QRect PanelControls::place(int left, int top, int right, int bottom) {
 }
 
 QLabel* PanelControls::label(QWidget* parent, QRect place, const QString& text) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new QLabel(parent);
     l->setGeometry(place);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setAutoFillBackground(false);
+    setCaption(l, text);
     return l;
+}
+
+void PanelControls::setCaption(QLabel* label, const QString& text) {
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, label->width());
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+    label->setAccessibleName(text);
 }
 
 QComboBox* PanelControls::list(QWidget* parent, QRect place, const QStringList& entries,
@@ -81,6 +89,6 @@ void PanelControls::applyCaptions(const std::vector<Caption>& captions, const Ui
             continue;
         const QString text = texts.lookup(QString::fromLatin1(c.key));
         if (!text.isEmpty())
-            c.label->setText(text);
+            setCaption(c.label, text);
     }
 }

@@ -26,6 +26,8 @@ public:
 
     // Right-aligned, vertically centred, transparent over the window's colour.
     static QLabel* label(QWidget* parent, QRect place, const QString& text);
+    // A caption too long for its label is cut with an ellipsis and shown whole as a tooltip.
+    static void setCaption(QLabel* label, const QString& text);
     // A drop-down list to pick from, without typing.
     static QComboBox* list(QWidget* parent, QRect place, const QStringList& entries, const QString& name);
     static QFrame* separator(QWidget* parent, QRect place);

@@ -2,7 +2,6 @@
 
 #include "app/UiText.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -10,6 +9,7 @@
 
 namespace {
 
+// Where a list keeps a value none of its entries stands for.
 constexpr const char* kKeptValue = "keptValue";
 
 } // namespace

@@ -14,7 +14,7 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev libhidapi-dev libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-wqy-microhei)
-TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb xdotool x11-apps)
+TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb xdotool x11-apps netpbm)
 BENCH_PACKAGES=(libbenchmark-dev)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

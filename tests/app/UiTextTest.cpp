@@ -30,6 +30,9 @@ void expectAllFallbacks(const UiText& texts) {
         EXPECT_EQ(texts.message(n), "\t") << n;
     for (const char* key : {"addr", "port", "hostAddr", "getPara", "sendPara"})
         EXPECT_EQ(texts.lookup(key), key);
+    // The editor's later texts read in English from a file that lacks them, "%1" kept for the name.
+    EXPECT_EQ(texts.lookup("unlitItem").arg("Text1"), "Text1 lights no LED on this screen");
+    EXPECT_EQ(texts.lookup("saveFailed").arg("/x.xml"), "Cannot save /x.xml");
 }
 
 TEST(UiText, WithoutAFileEveryTextTakesItsFallback) {

@@ -13,9 +13,13 @@
 #include "ui/ProgramTreePanel.h"
 #include "ui/StatusLine.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -317,4 +321,32 @@ TEST(MainWindow, EveryMenuEntryAndButtonHasANameAndTheShortcutsExist) {
                           Case{CommandId::Exit, QKeySequence(QStringLiteral("Ctrl+Q"))},
                           Case{CommandId::ViewHelp, QKeySequence(QStringLiteral("F1"))}})
         EXPECT_EQ(w->mainMenu()->action(c.id)->shortcut(), c.keys) << static_cast<int>(c.id);
+}
+
+// A program that cannot be written is named, never reported as saved, and never silently lost.
+TEST(MainWindow, UnwritableProgramFileIsNamedAndKeepsTheWindowOpen) {
+    WindowFolder folder(kEnglish);
+    ScriptedFileChooser files;
+    auto w = folder.openWindow(files);
+    w->runCommand(CommandId::AddTime);
+    const QString nowhere = folder.file("missing/folder/p.xml");
+    files.answers = {nowhere};
+    w->runCommand(CommandId::SaveAs);
+    EXPECT_EQ(w->statusLine()->statusText(),
+              u'\t' + w->texts().lookup(QStringLiteral("saveFailed")).arg(nowhere));
+
+    // Closing asks; Cancel keeps the window and the program, Close gives them up.
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Close}) {
+        QString asked;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            asked = box->text();
+            box->button(answer)->click();
+        });
+        const bool closed = w->close();
+        EXPECT_EQ(closed, answer == QMessageBox::Close);
+        EXPECT_TRUE(asked.contains(nowhere)) << asked.toStdString();
+    }
+    EXPECT_EQ(w->program().itemCount(), 1);
 }

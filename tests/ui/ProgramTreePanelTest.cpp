@@ -1,8 +1,8 @@
 // Mouse events go through the window, as a person's do, so right clicks also raise context menus.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "RecordingItemPanel.h"
 #include "PictureFileChooser.h"
+#include "RecordingItemPanel.h"
 
 #include "app/UiText.h"
 #include "program/ProgramList.h"

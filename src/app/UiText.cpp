@@ -44,6 +44,8 @@ constexpr std::pair<const char*, const char*> kEditorTexts[] = {
     {"openFailed", "Cannot read %1"},
     {"saveFailed", "Cannot save %1"},
     {"closeUnsaved", "The program could not be saved to %1.\nClose without saving it?"},
+    {"textSaveFailed", "The text could not be saved to %1 (%2). It stays in the editor; nothing was stored."},
+    {"allPages", "All pages"},
 };
 
 struct LanguageFile {

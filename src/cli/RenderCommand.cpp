@@ -5,14 +5,14 @@
 #include "cli/CliHome.h"
 #include "cli/CliOutput.h"
 #include "cli/ItemLabel.h"
-#include "cli/LabelPainter.h"
-#include "cli/LedPicture.h"
 #include "cli/OutputFile.h"
 #include "cli/ProgramCompiler.h"
 #include "cli/ScreenLabel.h"
+#include "encode/LedPicture.h"
 #include "encode/ProgramEncoder.h"
 #include "encode/StreamPages.h"
 #include "program/ProgramList.h"
+#include "text/LabelPainter.h"
 
 #include <QBuffer>
 #include <QFileInfo>

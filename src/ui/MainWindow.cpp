@@ -8,8 +8,9 @@
 #include "link/HidLink.h"
 #include "program/ProgramFile.h"
 #include "ui/CommandToolBar.h"
-#include "ui/EmptyItemPanel.h"
+#include "ui/ItemPropertyPanel.h"
 #include "ui/MainMenu.h"
+#include "ui/PagesWindow.h"
 #include "ui/PreviewPicture.h"
 #include "ui/ProgramTreePanel.h"
 #include "ui/QtFileChooser.h"
@@ -17,11 +18,13 @@
 #include "ui/StatusLine.h"
 #include "ui/ToolIcons.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -32,7 +35,6 @@ namespace {
 const QColor kBackground(188, 197, 230);
 // Left, top, right and bottom edges; the right and bottom edges are outside.
 const QRect kTreeRect(10, 80, 230 - 10, 343 - 80);
-const QRect kPanelRect(240, 70, 730 - 240, 343 - 70);
 
 QString folderOf(const QString& path) {
     return QFileInfo(path).absolutePath() + u'/';
@@ -76,9 +78,21 @@ MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* paren
     setStatusBar(statusLine_);
     preview_->placeFor(settings_.screenPara);
 
-    panel_ = std::make_unique<EmptyItemPanel>();
     tree_ = new ProgramTreePanel(program_, *panel_, *files_, client_);
     tree_->setGeometry(kTreeRect);
+    panel_->setSelectedItem([this]() -> ProgramItem* {
+        const auto it = program_.findByNode(tree_->selectedNode());
+        return it == program_.end() ? nullptr : &*it;
+    });
+    connect(panel_, &ItemPropertyPanel::previewRefreshed, preview_, &PreviewPicture::setPicture);
+    connect(panel_, &ItemPropertyPanel::previewRefreshed, this, [this] {
+        if (pagesWindow_)
+            pagesWindow_->scheduleUpdate();
+    });
+    connect(preview_, &PreviewPicture::doubleClicked, this, &MainWindow::openPagesWindow);
+    tree_->itemMenu()->addSeparator();
+    allPagesAction_ = tree_->itemMenu()->addAction(texts_.lookup(QStringLiteral("allPages")));
+    connect(allPagesAction_, &QAction::triggered, this, &MainWindow::openPagesWindow);
 
     // Finish: the language's check mark and texts, the connection, the program, the card.
     menu_->checkLanguage(settings_.language);
@@ -92,7 +106,10 @@ MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* paren
     // The link's threads wait until a command opens it, so the screen window can come after them.
     screenDialog_ = std::make_unique<ScreenParaDialog>(settings_, texts_, *link_, this);
     connect(screenDialog_.get(), &ScreenParaDialog::applied, this,
-            [this] { preview_->placeFor(settings_.screenPara); });
+            [this] {
+                preview_->placeFor(settings_.screenPara);
+                panel_->refreshPreview();
+            });
     timers_ = std::make_unique<QtTimerService>(timerRelay_);
     commands_ = std::make_unique<CardCommands>(*this, *link_, *timers_, settings_.screenPara, texts_,
                                                program_, *encoder_);
@@ -120,10 +137,7 @@ void MainWindow::buildClientArea() {
     toolBar_->move(0, 0);
     connect(toolBar_, &CommandToolBar::command, this, &MainWindow::runCommand);
     preview_ = new PreviewPicture(client_);
-    panelFrame_ = new QFrame(client_);
-    panelFrame_->setFrameShape(QFrame::StyledPanel);
-    panelFrame_->setGeometry(kPanelRect);
-    panelFrame_->setAccessibleName(tr("Item properties"));
+    panel_ = new ItemPropertyPanel(settings_, *files_, client_);
 }
 
 void MainWindow::applyUiTexts() {
@@ -139,6 +153,10 @@ void MainWindow::applyUiTexts() {
     program_.setLabels(labels);
     panel_->applyTexts(texts_);
     tree_->applyTexts(texts_);
+    if (allPagesAction_)
+        allPagesAction_->setText(texts_.lookup(QStringLiteral("allPages")));
+    if (pagesWindow_)
+        pagesWindow_->applyTexts(texts_);
 }
 
 void MainWindow::runCommand(CommandId id) {
@@ -372,8 +390,38 @@ void MainWindow::takeOverSearchReply(const ParameterReply& reply) {
     settings_.screenPara.takeReply(reply);
     settings_.color = 0x0000FF;
     encoder_->setTextColor(settings_.color);
+    panel_->applyDefaultFormat();
     preview_->placeFor(settings_.screenPara);
+    refreshPreview();
     statusLine_->showConnectionInfo(settings_.screenPara);
+    refreshPreview();
+}
+
+void MainWindow::refreshPreview() {
+    panel_->refreshPreview();
+}
+
+QFrame* MainWindow::panelFrame() const {
+    return panel_;
+}
+
+void MainWindow::openPagesWindow() {
+    if (!pagesWindow_) {
+        // The shown item with the panel's edits, never the stored one: nothing is stored here.
+        auto edited = [this]() -> std::optional<ProgramItem> {
+            const auto it = program_.findByNode(tree_->shownNode());
+            if (it == program_.end())
+                return std::nullopt;
+            ProgramItem item = PreviewFiles::asPreviewed(*it);
+            panel_->storeControls(item);
+            return item;
+        };
+        pagesWindow_ = new PagesWindow(edited, program_, settings_, panel_->previewFiles().folder(), this);
+        pagesWindow_->applyTexts(texts_);
+    }
+    pagesWindow_->show();
+    pagesWindow_->raise();
+    pagesWindow_->activateWindow();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -17,11 +17,13 @@ class CardCommands;
 class CommandToolBar;
 class FileChooser;
 class HidLink;
-class ItemPanel;
+class ItemPropertyPanel;
 class MainMenu;
+class PagesWindow;
 class PreviewPicture;
 class ProgramEncoder;
 class ProgramTreePanel;
+class QAction;
 class QFrame;
 class QtTimerService;
 class ScreenParaDialog;
@@ -54,6 +56,10 @@ public:
     void takeOverSearchReply(const ParameterReply& reply) override;
 
     void showStatusMessage(const QString& text);
+    // Draws the preview again from the property panel (black unless a text item is shown).
+    void refreshPreview();
+    // The window with every page of the shown item; made on first use.
+    void openPagesWindow();
 
     AppSettings& settings() { return settings_; }
     const UiText& texts() const { return texts_; }
@@ -65,7 +71,10 @@ public:
     PreviewPicture* preview() const { return preview_; }
     ProgramTreePanel* tree() const { return tree_; }
     ScreenParaDialog* screenDialog() const { return screenDialog_.get(); }
-    QFrame* panelFrame() const { return panelFrame_; }
+    QFrame* panelFrame() const;
+    ItemPropertyPanel* itemPanel() const { return panel_; }
+    PagesWindow* pagesWindow() const { return pagesWindow_; }
+    QAction* allPagesAction() const { return allPagesAction_; }
     QWidget* clientArea() const { return client_; }
 
 protected:
@@ -93,7 +102,6 @@ private:
     ProgramList program_;
     std::unique_ptr<FileChooser> ownFiles_;
     FileChooser* files_;
-    std::unique_ptr<ItemPanel> panel_;
     std::unique_ptr<ProgramEncoder> encoder_;
     std::unique_ptr<HidLink> link_;
     TimerRelay timerRelay_;
@@ -108,7 +116,9 @@ private:
     StatusLine* statusLine_ = nullptr;
     PreviewPicture* preview_ = nullptr;
     ProgramTreePanel* tree_ = nullptr;
-    QFrame* panelFrame_ = nullptr;
+    ItemPropertyPanel* panel_ = nullptr;
+    PagesWindow* pagesWindow_ = nullptr;
+    QAction* allPagesAction_ = nullptr;
 
     bool committedForSend_ = false;
     QStringList unlitNames_; // checked items of the send in progress that light nothing

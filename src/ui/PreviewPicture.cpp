@@ -33,3 +33,7 @@ void PreviewPicture::paintEvent(QPaintEvent*) {
     // Logical pixels: on a scaled desktop each LED becomes a sharp block of device pixels.
     painter.drawImage(QRect(QPoint(0, 0), picture_.size()), picture_);
 }
+
+void PreviewPicture::mouseDoubleClickEvent(QMouseEvent*) {
+    emit doubleClicked();
+}

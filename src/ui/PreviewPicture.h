@@ -20,8 +20,12 @@ public:
     void setPicture(const QImage& picture);
     const QImage& picture() const { return picture_; }
 
+signals:
+    void doubleClicked();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QImage picture_;

@@ -151,6 +151,14 @@ void DesktopFixture::click(Tool tool) {
     EXPECT_TRUE(input_->click(window_, centre)) << seen();
 }
 
+void DesktopFixture::clickClient(QPoint at) {
+    EXPECT_TRUE(input_->click(window_, at + QPoint(0, clientTop_))) << seen();
+}
+
+void DesktopFixture::type(const QString& text) {
+    EXPECT_TRUE(input_->type(window_, text)) << seen();
+}
+
 void DesktopFixture::closeEditor() {
     EXPECT_TRUE(input_->key(window_, QStringLiteral("ctrl+q"), true)) << seen();
     EXPECT_TRUE(editor_->waitForExit(kExitLimit))
@@ -170,6 +178,11 @@ QImage DesktopFixture::grabWindow() {
         return {};
     }
     return screen.copy(windowRect_);
+}
+
+QImage DesktopFixture::grabClient(QRect area) {
+    const QImage window = grabWindow();
+    return window.isNull() ? QImage() : window.copy(area.translated(0, clientTop_));
 }
 
 QImage DesktopFixture::screenshot(const QString& name) {

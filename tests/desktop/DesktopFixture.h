@@ -48,6 +48,10 @@ protected:
     EditorProcess& editor() { return *editor_; }
 
     void click(Tool tool);
+    // Clicks at `at` in the client area, where the window lays its controls out.
+    void clickClient(QPoint at);
+    // Types `text` with real key events into the control that has the keyboard.
+    void type(const QString& text);
     // Runs the test's events until `condition` holds; false at the limit.
     static bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit);
     // Closes the window with Ctrl+Q and waits for the program to end.
@@ -55,6 +59,8 @@ protected:
 
     // The window as it is on the screen now; null, with a failure, when it cannot be grabbed.
     QImage grabWindow();
+    // The part of the client area at `area` as it is on the screen now; null on failure.
+    QImage grabClient(QRect area);
     // The same, also written to `name` in the tests' build folder for a person to look at.
     QImage screenshot(const QString& name);
     // Frames the card logged whose command code is `command`.

@@ -1,6 +1,9 @@
 #include "DesktopFixture.h"
 
+#include "EventLoopWaiter.h"
+
 #include "base/IniFile.h"
+#include "encode/StreamPages.h"
 #include "program/ProgramFile.h"
 #include "program/ProgramList.h"
 
@@ -86,6 +89,54 @@ TEST_F(DesktopTest, ClosingDuringATransferEndsItAndSavesTheProgram) {
     ASSERT_TRUE(loadProgram(programFile(), saved)) << programFile().toStdString();
     ASSERT_EQ(saved.items().size(), 2u) << "the added item was not saved on close";
     EXPECT_EQ(saved.items()[1].type(), ItemType::Text);
+}
+
+// Keys typed into the text box show in the preview on the screen, pixel for pixel as the card
+// lights the item's first page once it is sent.
+TEST_F(DesktopTest, TypedTextShowsInThePreviewAsTheCardLightsIt) {
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    click(Tool::Text);
+    clickClient(QPoint(485, 140)); // into the rich-text box
+    type(QStringLiteral("Hi 5"));
+    // The preview, centred 50 pixels down, one pixel per LED.
+    const QRect previewArea((755 - kColumns) / 2, 50, kColumns, kRows);
+    QImage shown;
+    const auto lit = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) != qRgb(0, 0, 0);
+        return count;
+    };
+    // The last key's picture: the one that stays while nothing more is typed.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QImage before = grabClient(previewArea);
+            runEventsFor(300ms);
+            shown = grabClient(previewArea);
+            return !shown.isNull() && lit(shown) > 20 && shown == before;
+        },
+        kTransferLimit))
+        << "the preview never showed the typed text\n"
+        << seen();
+    screenshot(QStringLiteral("desktop-typed-preview.png"));
+
+    click(Tool::Send);
+    ASSERT_TRUE(waitFor([this] { return QFileInfo::exists(cardProgram()); }, kTransferLimit))
+        << "the card never held a complete program\n"
+        << seen();
+    const QByteArray bytes = readAll(cardProgram());
+    const std::vector<std::uint8_t> stream(bytes.begin(), bytes.end());
+    const auto pages = StreamPages::read(stream, SendGeometry{1, kRows, kColumns});
+    ASSERT_TRUE(pages && pages->records().size() == 2) << seen();
+    for (int y = 0; y < kRows; ++y) {
+        for (int x = 0; x < kColumns; ++x) {
+            // The new text is red on the card's red and green planes.
+            const std::uint8_t expected = shown.pixel(x, y) == qRgb(255, 0, 0) ? StreamPages::kRed : 0;
+            ASSERT_EQ(pages->lit(1, 0, x, y), expected) << "column " << x << ", row " << y;
+        }
+    }
+    closeEditor();
 }
 
 } // namespace

@@ -81,3 +81,9 @@ bool XdoTool::key(const QString& window, const QString& keys, bool closes) const
     return run({QStringLiteral("key"), QStringLiteral("--window"), window, keys}, kCommandLimit, nullptr,
                closes);
 }
+
+bool XdoTool::type(const QString& window, const QString& text) const {
+    return run({QStringLiteral("type"), QStringLiteral("--window"), window, QStringLiteral("--delay"),
+                QStringLiteral("40"), text},
+               kCommandLimit, nullptr);
+}

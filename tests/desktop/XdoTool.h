@@ -22,6 +22,8 @@ public:
     // Sends keys to the window, e.g. "ctrl+q". With `closes`, the keys close the window, so the
     // window may be gone before the last key is released.
     bool key(const QString& window, const QString& keys, bool closes = false) const;
+    // Types `text` into the window's focused control, one key after another.
+    bool type(const QString& window, const QString& text) const;
 
 private:
     bool run(const QStringList& args, std::chrono::milliseconds limit, QByteArray* out,

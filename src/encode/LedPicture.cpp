@@ -1,7 +1,7 @@
-#include "cli/LedPicture.h"
+#include "encode/LedPicture.h"
 
-#include "cli/LabelPainter.h"
 #include "encode/StreamPages.h"
+#include "text/LabelPainter.h"
 
 #include <algorithm>
 

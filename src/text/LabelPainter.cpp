@@ -1,4 +1,4 @@
-#include "cli/LabelPainter.h"
+#include "text/LabelPainter.h"
 
 #include "richtext/RichText.h"
 #include "text/TextAttributes.h"

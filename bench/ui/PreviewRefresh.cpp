@@ -1,0 +1,107 @@
+// The preview while a person types: one refresh of the property panel's preview, files included
+// (the box's rich text out to "test.rtf", read back, drawn by the card's text code, out to
+// "test.bmp" and read back), for texts of 200 and 2,000 characters that change face, size, weight,
+// slant and colour every few characters, on a 16 x 384 screen. "Keystroke" adds what the box itself
+// does for a typed character, as a person feels it. Targets: under 16 ms for 200 characters,
+// under 50 ms for 2,000.
+#include "app/AppSettings.h"
+#include "program/ProgramItem.h"
+#include "richtext/RichText.h"
+#include "ui/FileChooser.h"
+#include "ui/ItemPropertyPanel.h"
+#include "ui/RichTextBox.h"
+#include "ui/TextItemControls.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+class NoFiles : public FileChooser {
+public:
+    QString openProgram(QWidget*) override { return {}; }
+    QString saveProgram(QWidget*, const QString&) override { return {}; }
+    QString openPicture(QWidget*, ItemType) override { return {}; }
+};
+
+RichText mixedText(int length) {
+    const char* faces[] = {"DejaVu Sans", "DejaVu Serif", "Liberation Sans", "DejaVu Sans Mono"};
+    const QString words = QStringLiteral("The quick brown fox jumps over the lazy dog 0123456789 ");
+    RichText text;
+    for (int i = 0; i < length; ++i) {
+        const int look = i / 3;
+        CharFormat format;
+        format.faceName = QString::fromLatin1(faces[look % 4]);
+        format.heightTwips = 180 + 20 * (look % 8);
+        format.bold = look % 3 == 1;
+        format.italic = look % 7 >= 4;
+        format.underline = look % 11 == 0;
+        format.color = 0x0000FFu << (8 * (look % 3));
+        text.text += words[i % words.size()];
+        text.formats.push_back(format);
+    }
+    return text;
+}
+
+// A panel showing a text item of `length` characters on a 16 x 384 screen.
+struct Bench {
+    explicit Bench(int length) {
+        settings.loadSettings(dir.path());
+        settings.screenPara.yIndex = 2;  // 16 rows
+        settings.screenPara.xIndex = 21; // 24 x 16 = 384 columns
+        panel = std::make_unique<ItemPropertyPanel>(settings, files);
+        panel->show();
+        ProgramItem item = ProgramItem::withDefaults(ItemType::Text);
+        item.textDetail()->fileName = QStringLiteral("bench.rtf");
+        panel->showPanel(item);
+        panel->textControls()->box()->setRichText(mixedText(length));
+        panel->refreshPreview(); // the font cache warm, as after the first keystroke
+    }
+
+    QTemporaryDir dir;
+    AppSettings settings;
+    NoFiles files;
+    std::unique_ptr<ItemPropertyPanel> panel;
+};
+
+void refresh(benchmark::State& state) {
+    Bench bench(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        bench.panel->refreshPreview();
+        benchmark::DoNotOptimize(bench.panel->previewPicture().constBits());
+    }
+}
+
+void keystroke(benchmark::State& state) {
+    Bench bench(static_cast<int>(state.range(0)));
+    RichTextBox* box = bench.panel->textControls()->box();
+    int typed = 0;
+    for (auto _ : state) {
+        // Typing and deleting keep the length; each key redraws the preview once.
+        const bool type = typed++ % 2 == 0;
+        QKeyEvent press(QEvent::KeyPress, type ? Qt::Key_X : Qt::Key_Backspace, Qt::NoModifier,
+                        type ? QStringLiteral("x") : QString());
+        QApplication::sendEvent(box, &press);
+        benchmark::DoNotOptimize(bench.panel->previewPicture().constBits());
+    }
+}
+
+BENCHMARK(refresh)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(keystroke)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "encode/ItemPagesPicture.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+struct AppSettings;
+class ProgramItem;
+class ProgramList;
+class QLabel;
+class QScrollArea;
+class QTimer;
+class UiText;
+
+// Every page of the shown item as the sign will light it, compiled for the configured screen and
+// drawn as LED dots; the preview shows only the first screen. It follows the edits as the preview
+// does and changes nothing stored.
+class PagesWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The shown item with the edits not yet stored, its rich text the one last previewed; none
+    // when no item is shown.
+    using EditedItem = std::function<std::optional<ProgramItem>()>;
+
+    // `exchangeFolder` holds the previewed rich text. Everything given must outlive the window.
+    PagesWindow(EditedItem source, const ProgramList& program, const AppSettings& settings,
+                QString exchangeFolder, QWidget* parent = nullptr);
+    ~PagesWindow() override;
+
+    void applyTexts(const UiText& texts);
+    // Draws again once the waiting events have run (a burst of typing draws once); only while
+    // the window is shown.
+    void scheduleUpdate();
+    void updateNow();
+
+    const ItemPagesPicture::Pages& pages() const { return pages_; }
+    QString summary() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QString caption(const ProgramItem& item) const;
+
+    EditedItem source_;
+    const ProgramList& program_;
+    const AppSettings& settings_;
+    QString exchangeFolder_;
+    ItemPagesPicture drawer_;
+    ItemPagesPicture::Pages pages_;
+    bool hasItem_ = false;
+    QStringList effectNames_;
+    QString title_;
+    QLabel* summary_;
+    QScrollArea* scroll_;
+    QLabel* picture_;
+    QTimer* pending_;
+};

@@ -1,0 +1,91 @@
+#include "ui/RichTextBox.h"
+
+#include "richtext/RichTextDocument.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <utility>
+
+namespace {
+
+QColor colorOf(std::uint32_t rgb) {
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
+                  static_cast<int>(rgb >> 16 & 0xFF));
+}
+
+// Runs `change` with the box's change reports off.
+template <typename F> void quietly(bool& quiet, F&& change) {
+    const bool was = std::exchange(quiet, true);
+    change();
+    quiet = was;
+}
+
+} // namespace
+
+RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
+    setAccessibleName(tr("Text"));
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(false);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Qt::black);
+    p.setColor(QPalette::Highlight, QColor(60, 60, 160));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    setPalette(p);
+    setAutoColor(CharFormat::kDefaultAutoColor);
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!quiet_)
+            emit contentEdited();
+    });
+}
+
+void RichTextBox::setAutoColor(std::uint32_t color) {
+    QPalette p = palette();
+    p.setColor(QPalette::Text, colorOf(color));
+    setPalette(p);
+}
+
+void RichTextBox::setRichText(const RichText& text) {
+    quietly(quiet_, [&] {
+        RichTextDocument::toDocument(text, *document());
+        moveCursor(QTextCursor::End);
+    });
+}
+
+RichText RichTextBox::richText() const {
+    return RichTextDocument::fromDocument(*document());
+}
+
+void RichTextBox::clearTo(const CharFormat& typing) {
+    quietly(quiet_, [&] {
+        clear();
+        const QTextCharFormat format = RichTextDocument::toCharFormat(typing);
+        document()->setDefaultFont(format.font());
+        QTextCursor cursor = textCursor();
+        cursor.setBlockCharFormat(format);
+        cursor.setCharFormat(format);
+        setTextCursor(cursor);
+        setCurrentCharFormat(format);
+    });
+}
+
+void RichTextBox::applyFormat(const CharFormat& format) {
+    const QTextCharFormat qtFormat = RichTextDocument::toCharFormat(format);
+    quietly(quiet_, [&] {
+        QTextCursor cursor = textCursor();
+        if (!cursor.hasSelection()) {
+            QTextCursor word = cursor;
+            word.select(QTextCursor::WordUnderCursor);
+            if (word.hasSelection())
+                word.mergeCharFormat(qtFormat);
+            // An empty box's first block keeps the format the box types with at its start.
+            if (document()->isEmpty())
+                cursor.setBlockCharFormat(qtFormat);
+        } else {
+            cursor.mergeCharFormat(qtFormat);
+        }
+        mergeCurrentCharFormat(qtFormat);
+    });
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "richtext/RichText.h"
+
+#include <QTextEdit>
+
+#include <cstdint>
+
+// The box the text of a text item is typed into: every character in its own face, size and
+// colour on black, as the sign shows it. Text in the automatic colour has no colour of its own
+// and shows in the configured text colour, as on the card.
+class RichTextBox : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit RichTextBox(QWidget* parent = nullptr);
+
+    // The colour of text in the automatic colour (red in the low byte).
+    void setAutoColor(std::uint32_t color);
+
+    // Replaces the content; the caret goes to the end. No change is reported.
+    void setRichText(const RichText& text);
+    RichText richText() const;
+    // Empties the box; what is typed next takes `typing`. No change is reported.
+    void clearTo(const CharFormat& typing);
+
+    // The format goes to the selection, or with none to the word at the caret and to what is
+    // typed next there. Formats are not content: no change is reported.
+    void applyFormat(const CharFormat& format);
+
+signals:
+    // Characters were typed, deleted, pasted or undone; not sent for format changes or loads.
+    void contentEdited();
+
+private:
+    bool quiet_ = false;
+};

@@ -1,0 +1,81 @@
+#include "encode/ItemPagesPicture.h"
+#include "program/ProgramItem.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Mono characters of 10 columns at 12 points, in red: six to a 64-column page.
+QByteArray monoRtf(int count) {
+    return "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans "
+           "Mono;}}{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs24\\cf1 " +
+           QByteArray(count, 'M') + "}";
+}
+
+bool anyPixel(const QImage& image, QRgb colour) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == colour)
+                return true;
+    return false;
+}
+
+class ItemPagesPictureTest : public ::testing::Test {
+protected:
+    ProgramItem text(int count) {
+        QFile file(dir.filePath(QStringLiteral("t.rtf")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(monoRtf(count)) > 0);
+        ProgramItem item = ProgramItem::withDefaults(ItemType::Text);
+        item.textDetail()->fileName = QStringLiteral("t.rtf");
+        item.check = false; // an item the send would skip is drawn all the same
+        return item;
+    }
+
+    QTemporaryDir dir;
+    ItemPagesPicture drawer;
+};
+
+TEST_F(ItemPagesPictureTest, EveryPageOfTheItemAsTheCardLightsIt) {
+    const SendGeometry screen{2, 16, 64};
+    struct Case {
+        const char* name;
+        ProgramItem item;
+        int pages;
+        bool lit;
+    };
+    const Case cases[] = {
+        {"20 characters fill four pages", text(20), 4, true},
+        {"a clock is one page the card draws itself", ProgramItem::withDefaults(ItemType::Time), 1, false},
+    };
+    for (const Case& c : cases) {
+        const auto pages =
+            drawer.draw(c.item, dir.path() + u'/', QString(), screen, 0x0000FF, QStringLiteral("x"));
+        EXPECT_TRUE(pages.result.ok()) << c.name;
+        EXPECT_EQ(pages.pageCount, c.pages) << c.name;
+        EXPECT_EQ(pages.scale, ItemPagesPicture::scaleFor(64)) << c.name;
+        ASSERT_FALSE(pages.picture.isNull()) << c.name;
+        EXPECT_EQ(anyPixel(pages.picture, qRgb(255, 0, 0)), c.lit) << c.name;
+    }
+}
+
+TEST_F(ItemPagesPictureTest, ManyPagesGetSmallerDotsAndTooManyNone) {
+    const ProgramItem item = text(2000);
+    const SendGeometry small{0, 12, 36};
+    const auto pages = drawer.draw(item, dir.path() + u'/', QString(), small, 0x0000FF, QString());
+    ASSERT_TRUE(pages.result.ok());
+    EXPECT_GT(pages.pageCount, 600);
+    EXPECT_FALSE(pages.tooLarge);
+    EXPECT_LT(pages.scale, ItemPagesPicture::scaleFor(36));
+    EXPECT_LE(static_cast<long long>(pages.picture.width()) * pages.picture.height(),
+              ItemPagesPicture::kMaxPixels);
+
+    const SendGeometry none{2, 16, 0};
+    const auto refused = drawer.draw(item, dir.path() + u'/', QString(), none, 0x0000FF, QString());
+    EXPECT_EQ(refused.result.status, EncodeStatus::BadGeometry);
+    EXPECT_TRUE(refused.picture.isNull());
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// The preview as the panel draws it: which controls redraw it, where a text lands on the screen,
+// black for everything but a text item, and the exchange files beside the settings.
+#include "PanelFixture.h"
+
+#include "app/PreviewFiles.h"
+#include "richtext/RichTextReader.h"
+#include "ui/ColorButton.h"
+#include "ui/ItemPropertyPanel.h"
+#include "ui/RichTextBox.h"
+#include "ui/TextItemControls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <set>
+
+namespace {
+
+const QString kMono = QStringLiteral("DejaVu Sans Mono");
+
+std::set<int> litColumns(const QImage& image) {
+    std::set<int> out;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(0, 0, 0))
+                out.insert(x);
+    return out;
+}
+
+std::set<int> range(int from, int to) {
+    std::set<int> out;
+    for (int x = from; x < to; ++x)
+        out.insert(x);
+    return out;
+}
+
+bool allBlack(const QImage& image) {
+    return litColumns(image).empty();
+}
+
+using Preview = PanelTest;
+
+// The controls that change what the picture shows redraw it at once; the others wait for the next
+// redraw, and a change of format is no change of content.
+TEST_F(Preview, AlignRedrawsAtOnceAndBorderDoesNot) {
+    auto panel = makePanel();
+    ProgramItem item = textItem(QStringLiteral("t.rtf"));
+    panel->showPanel(item);
+    TextItemControls* text = panel->textControls();
+    text->colorButton()->setPicker([](const QColor&, QWidget*) { return QColor(Qt::green); });
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool redraws;
+    };
+    const Case cases[] = {
+        {"typing", [&] { QTest::keyClicks(text->box(), QStringLiteral("a")); }, true},
+        {"align", [&] { QTest::keyClick(text->alignList(), Qt::Key_Down); }, true},
+        {"y offset", [&] { QTest::keyClick(text->yOffsetList(), Qt::Key_Down); }, true},
+        {"effect", [&] { QTest::keyClick(text->effectList(), Qt::Key_Down); }, true},
+        {"Arabic", [&] { QTest::mouseClick(text->arabicBox(), Qt::LeftButton); }, true},
+        {"border", [&] { QTest::keyClick(text->borderList(), Qt::Key_Down); }, false},
+        {"border colour", [&] { QTest::keyClick(text->borderColorList(), Qt::Key_Down); }, false},
+        {"border speed", [&] { QTest::keyClick(text->borderSpeedList(), Qt::Key_Down); }, false},
+        {"speed", [&] { QTest::keyClick(text->speedList(), Qt::Key_Down); }, false},
+        {"stay", [&] { QTest::keyClick(text->stayList(), Qt::Key_Down); }, false},
+        {"size", [&] { QTest::keyClick(text->sizeList(), Qt::Key_Down); }, false},
+        {"font", [&] { QTest::keyClick(text->fontList(), Qt::Key_Down); }, false},
+        {"colour", [&] { QTest::mouseClick(text->colorButton(), Qt::LeftButton); }, false},
+        {"bold", [&] { QTest::mouseClick(text->boldButton(), Qt::LeftButton); }, false},
+    };
+    for (const Case& c : cases) {
+        QSignalSpy refreshed(panel.get(), &ItemPropertyPanel::previewRefreshed);
+        c.change();
+        EXPECT_EQ(refreshed.count(), c.redraws ? 1 : 0) << c.name;
+    }
+}
+
+// 40 columns of text centred on a 64-column screen start at column 12; the continuous effects are
+// drawn from column 0.
+TEST_F(Preview, FortyColumnsCentredOnSixtyFourAsTheCardPagesThem) {
+    auto panel = makePanel();
+    ProgramItem item = textItem(QStringLiteral("t.rtf"));
+    panel->showPanel(item);
+    TextItemControls* text = panel->textControls();
+    ASSERT_TRUE(pick(text->fontList(), kMono));
+    ASSERT_TRUE(pick(text->sizeList(), QStringLiteral("12")));
+    // Underlined, so every column of each character's advance is lit.
+    QTest::mouseClick(text->underlineButton(), Qt::LeftButton);
+    QTest::keyClicks(text->box(), QStringLiteral("MMMM"));
+    ASSERT_EQ(panel->previewPicture().size(), QSize(64, 16));
+    ASSERT_EQ(litColumns(panel->previewPicture()), range(0, 40)) << "four characters of 10 columns";
+
+    struct Case {
+        int effect;
+        int align;
+        int first;
+    };
+    for (const Case c : {Case{0, 1, 12}, Case{0, 2, 24}, Case{1, 1, 0}, Case{2, 2, 0}, Case{3, 1, 12}}) {
+        text->effectList()->setCurrentIndex(c.effect);
+        text->alignList()->setCurrentIndex(c.align);
+        EXPECT_EQ(litColumns(panel->previewPicture()), range(c.first, c.first + 40))
+            << "effect " << c.effect << " align " << c.align;
+    }
+}
+
+TEST_F(Preview, EverythingButATextItemIsBlackAtTheScreensSize) {
+    settings.screenPara.yIndex = 0;  // 12 rows
+    settings.screenPara.xIndex = 21; // 288 columns
+    auto panel = makePanel();
+    ProgramItem text = textItem(QStringLiteral("t.rtf"));
+    panel->showPanel(text);
+    QTest::keyClicks(panel->textControls()->box(), QStringLiteral("HHHH"));
+    ASSERT_FALSE(allBlack(panel->previewPicture()));
+
+    ProgramItem image = ProgramItem::withDefaults(ItemType::Image);
+    ASSERT_TRUE(panel->commitPanel(text));
+    panel->showPanel(image);
+    panel->hidePanel(text);
+    EXPECT_EQ(panel->previewPicture().size(), QSize(288, 12));
+    EXPECT_TRUE(allBlack(panel->previewPicture()));
+    EXPECT_TRUE(allBlack(QImage(panel->previewFiles().picturePath())));
+
+    // The root selected: nothing shown, still black.
+    ASSERT_TRUE(panel->commitPanel(image));
+    panel->hidePanel(image);
+    EXPECT_EQ(panel->previewPicture().size(), QSize(288, 12));
+    EXPECT_TRUE(allBlack(panel->previewPicture()));
+}
+
+// The exchange files beside the settings hold the shown text and picture; text without a colour of
+// its own (from another editor) shows in the configured colour, in the box and in the picture.
+TEST_F(Preview, TheExchangeFilesHoldWhatIsShownAndTheAutomaticColourIsTheConfiguredOne) {
+    settings.color = 0x00FF00;
+    writeTextFile(settings.dataFolder + QStringLiteral("auto.rtf"),
+                  "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans Mono;}}\\f0\\fs24 MM\\par}");
+    auto panel = makePanel();
+    ProgramItem item = textItem(QStringLiteral("auto.rtf"));
+    panel->showPanel(item);
+    RichTextBox* box = panel->textControls()->box();
+    EXPECT_EQ(box->palette().color(QPalette::Text), QColor(0, 255, 0));
+    EXPECT_EQ(box->palette().color(QPalette::Base), QColor(Qt::black));
+
+    const QImage shown = panel->previewPicture();
+    std::set<QRgb> colours;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            colours.insert(shown.pixel(x, y));
+    EXPECT_EQ(colours, (std::set<QRgb>{qRgb(0, 0, 0), qRgb(0, 255, 0)}));
+
+    const PreviewFiles& files = panel->previewFiles();
+    EXPECT_EQ(files.folder(), folder.path());
+    EXPECT_EQ(QImage(files.picturePath()).convertToFormat(QImage::Format_RGB32), shown);
+    RichTextReader reader;
+    ASSERT_TRUE(reader.load(files.richTextPath()));
+    EXPECT_EQ(reader.document().text, QStringLiteral("MM"));
+    EXPECT_TRUE(reader.document().formats.front().autoColor);
+}
+
+} // namespace

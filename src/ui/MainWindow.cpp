@@ -105,11 +105,10 @@ MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* paren
     link_ = std::make_unique<HidLink>();
     // The link's threads wait until a command opens it, so the screen window can come after them.
     screenDialog_ = std::make_unique<ScreenParaDialog>(settings_, texts_, *link_, this);
-    connect(screenDialog_.get(), &ScreenParaDialog::applied, this,
-            [this] {
-                preview_->placeFor(settings_.screenPara);
-                panel_->refreshPreview();
-            });
+    connect(screenDialog_.get(), &ScreenParaDialog::applied, this, [this] {
+        preview_->placeFor(settings_.screenPara);
+        panel_->refreshPreview();
+    });
     timers_ = std::make_unique<QtTimerService>(timerRelay_);
     commands_ = std::make_unique<CardCommands>(*this, *link_, *timers_, settings_.screenPara, texts_,
                                                program_, *encoder_);

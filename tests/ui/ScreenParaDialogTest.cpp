@@ -6,9 +6,12 @@
 #include "app/UiText.h"
 #include "screen/ScreenFile.h"
 #include "screen/ScreenPara.h"
+#include "ui/ItemPropertyPanel.h"
 #include "ui/PreviewPicture.h"
+#include "ui/RichTextBox.h"
 #include "ui/ScreenChoicePanel.h"
 #include "ui/StatusLine.h"
+#include "ui/TextItemControls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -261,6 +264,24 @@ TEST(ScreenParaDialog, ApplyTakesTheListsOverAndMovesThePreview) {
     AppSettings reread;
     reread.loadSettings(f.folder.path());
     EXPECT_EQ(reread.screenPara, screen);
+}
+
+// The shown text is drawn again at the new size, not left black.
+TEST(ScreenParaDialog, ApplyRedrawsTheShownTextAtTheNewSize) {
+    ScreenDialogFixture f{englishIni()};
+    f.window->runCommand(CommandId::AddText);
+    QTest::keyClicks(f.window->itemPanel()->textControls()->box(), QStringLiteral("HI"));
+    f.type(QStringLiteral("888"));
+    f.list(Field::Height)->setCurrentIndex(0);
+    f.list(Field::Width)->setCurrentIndex(21);
+    f.click(ScreenParaDialog::Apply);
+    const QImage picture = f.window->preview()->picture();
+    ASSERT_EQ(picture.size(), QSize(288, 12));
+    bool lit = false;
+    for (int y = 0; y < picture.height() && !lit; ++y)
+        for (int x = 0; x < picture.width() && !lit; ++x)
+            lit = (picture.pixel(x, y) & 0xFFFFFF) != 0;
+    EXPECT_TRUE(lit) << "the preview of the shown text stayed black after Apply";
 }
 
 TEST(ScreenParaDialog, CaptionsComeFromTheTextsEachTimeTheWindowIsShown) {

@@ -64,8 +64,11 @@ void createUserFolder(const QString& path) {
 } // namespace
 
 void AppSettings::loadSettings(const QString& folder, bool createFolders) {
+    loadSettings(folder.isEmpty() ? AppFolders::current() : AppFolders::portable(folder), createFolders);
+}
+
+void AppSettings::loadSettings(const AppFolders& folders, bool createFolders) {
     *this = AppSettings();
-    const AppFolders folders = folder.isEmpty() ? AppFolders::current() : AppFolders::portable(folder);
     exeFolder = folders.exeFolder;
     shareFolder = folders.shareFolder;
     userFolder = folders.userFolder;

@@ -42,6 +42,8 @@ struct AppSettings {
     // empty; reads "app.ini", creates the user's folder and its data and user folders when missing
     // (unless told not to: the command line only reads them) and picks the program file to open.
     void loadSettings(const QString& folder = QString(), bool createFolders = true);
+    // The same for the folders of a layout already chosen.
+    void loadSettings(const AppFolders& folders, bool createFolders = true);
     // Writes the sixteen keys into "app.ini", keeping whatever else the file holds; makes the
     // user's folder first if it is missing.
     // False when the file could not be written, or exists but could not be read.

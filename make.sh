@@ -2,7 +2,10 @@
 # Dravik's one entry point: installs what is missing, builds, runs, tests, benchmarks, fuzzes.
 #   ./make.sh build      release build into build/
 #   ./make.sh run        build, then start the desktop program
+#   ./make.sh package    release build, then the Debian package build/dravik_<version>_<arch>.deb
+#   ./make.sh screenshots  the manual's screenshots of the real program under Xvfb (doc/manual/images/)
 #   ./make.sh test       AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/, all tests
+#                        (the package's checks need ./make.sh package first; they skip without it)
 #   ./make.sh tsan       ThreadSanitizer build in build-tsan/, the tests of the link threads
 #   ./make.sh bench      benchmarks (release build in build-bench/)
 #   ./make.sh fuzz [S]   every fuzz target for S seconds each (default 60), clang build in build-fuzz/
@@ -11,10 +14,15 @@ cd "$(dirname "$0")"
 
 JOBS=$(nproc 2>/dev/null || echo 2)
 
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config dpkg-dev
   qt6-base-dev qt6-svg-dev libhidapi-dev libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-wqy-microhei)
-TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb xdotool x11-apps netpbm)
+# The package's checks: lintian, the launcher and metadata validators, the manual pages' renderer.
+TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb xdotool x11-apps netpbm
+  lintian desktop-file-utils appstream man-db groff-base)
+# CPack's Debian generator computes the dependencies with dpkg-shlibdeps and strips with binutils.
+PACKAGE_PACKAGES=(dpkg-dev binutils file)
+SCREENSHOT_PACKAGES=(xvfb xdotool x11-apps netpbm)
 BENCH_PACKAGES=(libbenchmark-dev)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
@@ -43,7 +51,12 @@ configure_and_build() {
 
 build_release() {
   ensure_packages "${BUILD_PACKAGES[@]}"
-  configure_and_build build -DCMAKE_BUILD_TYPE=Release -DDRAVIK_TESTS=OFF
+  # Built with Debian's hardening flags, as a package of the distribution would be.
+  local cxxflags ldflags
+  cxxflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS) $(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)"
+  ldflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"
+  configure_and_build build -DCMAKE_BUILD_TYPE=Release -DDRAVIK_TESTS=OFF \
+    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
 }
 
 case "${1:-build}" in
@@ -57,6 +70,18 @@ case "${1:-build}" in
     fi
     echo "The desktop program is not built yet; here is the command-line companion:"
     exec build/dravikctl --help
+    ;;
+  package)
+    build_release
+    ensure_packages "${PACKAGE_PACKAGES[@]}"
+    rm -f build/dravik_*.deb
+    (cd build && cpack -G DEB >/dev/null)
+    ls build/dravik_*.deb
+    ;;
+  screenshots)
+    build_release
+    ensure_packages "${SCREENSHOT_PACKAGES[@]}"
+    tools/screenshots.sh build doc/manual/images
     ;;
   test)
     ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
@@ -108,7 +133,7 @@ case "${1:-build}" in
     done
     ;;
   *)
-    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

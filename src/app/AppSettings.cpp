@@ -2,7 +2,6 @@
 
 #include "base/IniFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,12 +13,6 @@ const QString kSection = QStringLiteral("App");
 const QString kDefaultAccessCode = QStringLiteral("888");
 constexpr qsizetype kMaxText = 1023; // the longest text the settings ever held
 constexpr std::uint32_t kRed = 0x0000FF;
-
-QString executableFolder() {
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-}
 
 QString text(const IniFile& ini, const QString& key) {
     QString s = ini.value(kSection, key).value_or(QString());
@@ -60,17 +53,29 @@ void createFolder(const QString& path) {
         QDir().mkdir(path);
 }
 
+// The user's folder holds private files; its parents (~/.local/share) may be missing too.
+void createUserFolder(const QString& path) {
+    if (QFileInfo(path).isDir())
+        return;
+    QDir().mkpath(QFileInfo(QDir::cleanPath(path)).absolutePath());
+    QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 } // namespace
 
 void AppSettings::loadSettings(const QString& folder, bool createFolders) {
+    loadSettings(folder.isEmpty() ? AppFolders::current() : AppFolders::portable(folder), createFolders);
+}
+
+void AppSettings::loadSettings(const AppFolders& folders, bool createFolders) {
     *this = AppSettings();
-    exeFolder = QDir(folder.isEmpty() ? executableFolder() : folder).absolutePath();
-    if (!exeFolder.endsWith(u'/'))
-        exeFolder += u'/';
-    iniPath = exeFolder + QStringLiteral("app.ini");
-    programFolder = exeFolder + QStringLiteral("user/");
-    dataFolder = exeFolder + QStringLiteral("data/");
-    screenParaPath = exeFolder + QStringLiteral("screenPara.xml");
+    exeFolder = folders.exeFolder;
+    shareFolder = folders.shareFolder;
+    userFolder = folders.userFolder;
+    iniPath = userFolder + QStringLiteral("app.ini");
+    programFolder = userFolder + QStringLiteral("user/");
+    dataFolder = userFolder + QStringLiteral("data/");
+    screenParaPath = userFolder + QStringLiteral("screenPara.xml");
 
     if (QFileInfo::exists(iniPath)) {
         // A file that cannot be read counts as one without keys.
@@ -95,9 +100,11 @@ void AppSettings::loadSettings(const QString& folder, bool createFolders) {
         p.bright = byte(ini, QStringLiteral("bright"));
         p.bat = byte(ini, QStringLiteral("bat"));
         accessCode = readAccessCode(ini);
+        imageEditor = text(ini, QStringLiteral("imageEditor")).trimmed();
     }
 
     if (createFolders) {
+        createUserFolder(userFolder);
         createFolder(dataFolder);
         createFolder(programFolder);
     }
@@ -110,6 +117,7 @@ bool AppSettings::saveSettings() const {
     // Never replace a file we could not read: its other sections would be lost.
     if (QFileInfo::exists(iniPath) && !ini.load(iniPath))
         return false;
+    createUserFolder(userFolder);
     const auto number = [](auto v) { return QString::number(v); };
     const ScreenPara& p = screenPara;
     const QString colorText =

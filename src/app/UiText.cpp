@@ -46,6 +46,10 @@ constexpr std::pair<const char*, const char*> kEditorTexts[] = {
     {"closeUnsaved", "The program could not be saved to %1.\nClose without saving it?"},
     {"textSaveFailed", "The text could not be saved to %1 (%2). It stays in the editor; nothing was stored."},
     {"allPages", "All pages"},
+    {"noImageEditor", "No image editor found: install one (Pinta, KolourPaint, GIMP) or name its command as "
+                      "imageEditor= under [App] in %1"},
+    {"imageEditorFailed", "Cannot start the image editor %1: check imageEditor= under [App] in %2"},
+    {"helpNotOpened", "No web browser opened the manual %1"},
 };
 
 struct LanguageFile {
@@ -145,7 +149,7 @@ bool hasFile(int language) {
 
 } // namespace
 
-UiText::UiText(QString exeFolder) : exeFolder_(std::move(exeFolder)) {
+UiText::UiText(QString folder) : folder_(std::move(folder)) {
     for (const KeyEntry& entry : keyTable())
         texts_.push_back(fallbackText(entry));
 }
@@ -211,7 +215,7 @@ void UiText::loadUiTexts(int language) {
     const QString section = languageSection(resolved);
     IniFile ini; // stays empty when there is no file to read
     if (!section.isEmpty())
-        ini.load(QDir(exeFolder_).filePath(languageFile(resolved)));
+        ini.load(QDir(folder_).filePath(languageFile(resolved)));
 
     const auto& table = keyTable();
     for (std::size_t i = 0; i < table.size(); ++i) {

@@ -7,8 +7,9 @@
 
 #include <vector>
 
-// The localized texts of the user interface, read from "language/<file>.ini" in the executable's
-// folder. Every key always has a text: a key missing from the file takes its family's fallback.
+// The localized texts of the user interface, read from "language/<file>.ini" in the folder of the
+// read-only files (the executable's folder when portable). Every key always has a text: a key missing from
+// the file takes its family's fallback.
 class UiText {
 public:
     // Language numbers as stored in the settings; 0 picks one from the system locale.
@@ -23,8 +24,8 @@ public:
     // Longest text kept, in UTF-16 code units (the tab before a message comes on top).
     static constexpr int kMaxLength = 254;
 
-    // `exeFolder` is the folder holding "language/"; texts start as if no file were found.
-    explicit UiText(QString exeFolder);
+    // `folder` is the folder holding "language/"; texts start as if no file were found.
+    explicit UiText(QString folder);
 
     // The number to load: `language` itself, except 0, which follows the system locale.
     static int resolveLanguage(int language);
@@ -33,13 +34,14 @@ public:
     static int languageForLocale(const QString& locale);
     // The locale of the user's messages: LC_ALL, LC_MESSAGES, LANG (first non-empty), else Qt's.
     static QString systemLocaleName();
-    // "language/english.ini" for 3, relative to the executable's folder; empty for numbers without a file.
+    // "language/english.ini" for 3, relative to the folder holding "language/"; empty for numbers without a
+    // file.
     static QString languageFile(int language);
     // "English" for 3; empty for numbers without a file.
     static QString languageSection(int language);
     // All keys in file order: named texts, "action%d", "border%d", "borderColor%d", "msg%d", panel
     // texts, then the editor's later texts ("unlitItem", "openFailed", "saveFailed", "closeUnsaved",
-    // "textSaveFailed", "allPages").
+    // "textSaveFailed", "allPages", "noImageEditor", "imageEditorFailed", "helpNotOpened").
     static const QStringList& keys();
 
     // Replaces every text with the file's texts of the resolved language; a missing or unreadable
@@ -56,11 +58,11 @@ public:
     QStringList borderNames() const;
     QStringList borderColorNames() const;
 
-    const QString& exeFolder() const { return exeFolder_; }
+    const QString& folder() const { return folder_; }
 
 private:
     QStringList family(const QString& prefix, int count) const;
 
-    QString exeFolder_;
+    QString folder_;
     std::vector<QString> texts_; // parallel to keys()
 };

@@ -21,7 +21,8 @@ Commands:
 
 Options:
   --home DIR   the folder of app.ini, screenPara.xml, data/ and language/
-               (default: the folder of this program)
+               (default: the folder of this program when it holds language/, else
+               $XDG_DATA_HOME/dravik, that is ~/.local/share/dravik, as for the editor)
   -h, --help   show help; 'dravikctl COMMAND --help' shows the help of COMMAND
   --version    show the version
 

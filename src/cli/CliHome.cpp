@@ -1,6 +1,5 @@
 #include "cli/CliHome.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -17,11 +16,11 @@ bool CliHome::load(const QString& folder, QString* error) {
     // The data and user folders are the editor's to make; a command only reads them.
     settings_.loadSettings(folder, false);
     // A home that holds only settings and data still speaks the configured language: the
-    // language files installed beside the executable stand in for its missing ones.
-    QString textFolder = settings_.exeFolder;
+    // program's own language files stand in for its missing ones.
+    QString textFolder = settings_.shareFolder;
     const QString file = UiText::languageFile(UiText::resolveLanguage(settings_.language));
     if (!file.isEmpty() && !QFileInfo(QDir(textFolder).filePath(file)).isFile())
-        textFolder = QCoreApplication::applicationDirPath() + u'/';
+        textFolder = AppFolders::current().shareFolder;
     texts_ = std::make_unique<UiText>(textFolder);
     texts_->loadUiTexts(settings_.language);
     return true;

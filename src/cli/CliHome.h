@@ -7,10 +7,11 @@
 
 #include <memory>
 
-// The folder dravikctl works in: "app.ini", "screenPara.xml", "data/" and "language/".
+// The folders dravikctl works in: "app.ini", "screenPara.xml" and "data/" in the user's folder of
+// the program's layout, or all of them and "language/" in --home.
 class CliHome {
 public:
-    // Reads the settings and the texts of `folder` (the executable's folder when empty). False,
+    // Reads the settings and the texts of `folder` (the program's layout when empty). False,
     // with the reason, when the folder does not exist.
     bool load(const QString& folder, QString* error);
 

@@ -1,5 +1,7 @@
 #include "ui/MainWindow.h"
 
+#include "app/HelpManual.h"
+#include "app/ImageEditor.h"
 #include "commands/CardCommands.h"
 #include "commands/CommandStatus.h"
 #include "commands/QtTimerService.h"
@@ -7,6 +9,7 @@
 #include "encode/UnlitItems.h"
 #include "link/HidLink.h"
 #include "program/ProgramFile.h"
+#include "ui/AppIcon.h"
 #include "ui/CommandToolBar.h"
 #include "ui/ItemPropertyPanel.h"
 #include "ui/MainMenu.h"
@@ -16,7 +19,6 @@
 #include "ui/QtFileChooser.h"
 #include "ui/ScreenParaDialog.h"
 #include "ui/StatusLine.h"
-#include "ui/ToolIcons.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -51,7 +53,7 @@ MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* paren
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       texts_(QString()), files_(files) {
-    setWindowIcon(ToolIcons::icon(ToolImage::Spare));
+    setWindowIcon(AppIcon::icon());
 
     // Main state: size, place and title, the settings and the texts.
     resize(kWidth, kHeight);
@@ -61,7 +63,7 @@ MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* paren
     }
     setWindowTitle(QString::fromLatin1(kTitle));
     settings_.loadSettings(folder);
-    texts_ = UiText(settings_.exeFolder);
+    texts_ = UiText(settings_.shareFolder);
     texts_.loadUiTexts(settings_.language);
     program_.setDataFolder(settings_.dataFolder);
     if (!files_) {
@@ -203,6 +205,7 @@ void MainWindow::runCommand(CommandId id) {
         screenDialog_->showFromMenu();
         break;
     case CommandId::ImageEditor:
+        startImageEditor();
         break;
     case CommandId::ViewHelp:
         viewHelp();
@@ -254,7 +257,8 @@ void MainWindow::newProgram() {
     program_.clear();
     program_.setFileFolder(QString());
     settings_.xmlFileName.clear();
-    settings_.programFolder = settings_.exeFolder;
+    // The executable's folder is read only when installed; the user's folder stands in for it.
+    settings_.programFolder = settings_.userFolder;
     showStatusMessage(texts_.message(StatusMessage::ProgramCreated));
 }
 
@@ -324,16 +328,22 @@ void MainWindow::send(bool fromMenu) {
 }
 
 void MainWindow::viewHelp() {
-    // Both Chinese languages read the Chinese manual; Auto follows the system's language.
-    const int language = UiText::resolveLanguage(settings_.language);
-    const bool chinese = language == 1 || language == 2;
-    const QString name = chinese ? QStringLiteral("Z93简易中文说明书10-281.doc")
-                                 : QStringLiteral("Desktop LED sign manual.doc");
-    const QString path = settings_.exeFolder + name;
-    if (QFileInfo::exists(path))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    else
+    const QString path = settings_.shareFolder + HelpManual::fileFor(settings_.language);
+    if (!QFileInfo::exists(path))
         showStatusMessage(texts_.message(StatusMessage::HelpMissing));
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        showStatusMessage(u'\t' + texts_.lookup(QStringLiteral("helpNotOpened")).arg(path));
+}
+
+// Started unwatched, its arguments as a list: the setting never goes through a shell.
+void MainWindow::startImageEditor() {
+    const auto editor = ImageEditor::choose(settings_.imageEditor);
+    if (!editor)
+        showStatusMessage(u'\t' + texts_.lookup(QStringLiteral("noImageEditor")).arg(settings_.iniPath));
+    else if (!ImageEditor::start(*editor))
+        showStatusMessage(
+            u'\t' +
+            texts_.lookup(QStringLiteral("imageEditorFailed")).arg(editor->program, settings_.iniPath));
 }
 
 void MainWindow::showStatusMessage(const QString& text) {

@@ -93,6 +93,7 @@ private:
     void takeFileName(const QString& path);
     void send(bool fromMenu);
     void viewHelp();
+    void startImageEditor();
     void noteUnlitItems();
     bool closeSteps();
     void keepOuterSize();

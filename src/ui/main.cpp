@@ -1,12 +1,17 @@
 #include "ui/MainWindow.h"
+#include "ui/QuitSignals.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dravik"));
-    QApplication::setDesktopFileName(QStringLiteral("dravik"));
+    QApplication::setDesktopFileName(QStringLiteral(DRAVIK_APP_ID));
     MainWindow window;
+    // The end of the desktop session, a Ctrl+C or a kill close the window as the user would, so
+    // the program, the settings and the screen set-ups are saved.
+    QuitSignals quit;
+    QObject::connect(&quit, &QuitSignals::received, &window, [&window] { QuitSignals::closeWindow(window); });
     window.show();
     return QApplication::exec();
 }

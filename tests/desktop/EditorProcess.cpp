@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <csignal>
+
 namespace {
 
 QString buildFolderFile(const char* name) {
@@ -80,6 +82,10 @@ bool EditorProcess::start() {
                      [this] { errors_ += process_.readAllStandardError(); });
     process_.start(executable_, {});
     return process_.waitForStarted(10000);
+}
+
+bool EditorProcess::signal(int number) {
+    return running() && ::kill(static_cast<pid_t>(process_.processId()), number) == 0;
 }
 
 bool EditorProcess::waitForExit(std::chrono::milliseconds limit) {

@@ -25,6 +25,9 @@ public:
     // Qt's runtime folder; without one Qt complains on stderr and makes its own in /tmp.
     void setRuntimeFolder(const QString& folder);
     bool start();
+    // Sends a signal to the program, as a session manager or a terminal does; false when it is
+    // not running.
+    bool signal(int number);
     // Runs the test's events until the program has ended; false when it still runs at the limit.
     bool waitForExit(std::chrono::milliseconds limit);
     bool running() const { return process_.state() != QProcess::NotRunning; }

@@ -49,7 +49,7 @@ AppFolders AppFolders::forExecutable(const QString& exeFolder, const QString& xd
         return f;
     f.shareFolder = share;
     f.installed = true;
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // XDG base directory rules: a relative XDG_DATA_HOME is ignored.
     const QString dataHome = !xdgDataHome.isEmpty() && QDir::isAbsolutePath(xdgDataHome)
                                  ? xdgDataHome
                                  : home + QStringLiteral("/.local/share");

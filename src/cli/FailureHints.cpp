@@ -11,9 +11,12 @@ QStringList cannotOpen() {
         QStringLiteral("the sign's controller card (USB 8888:0006) could not be opened. Likely causes:"),
         QStringLiteral(
             "  - it is not plugged in or not powered: 'lsusb | grep 8888:0006' lists it when it is;"),
-        QStringLiteral("  - no access to the device: install the udev rule as the README says (sudo cp "
-                       "udev/70-dravik.rules /etc/udev/rules.d/ && sudo udevadm control --reload-rules && "
-                       "sudo udevadm trigger), then unplug the sign and plug it in again;"),
+        QStringLiteral(
+            "  - no access to the device: the udev rule (installed by the package, or copied with 'sudo cp "
+            "udev/70-dravik.rules /etc/udev/rules.d/ && sudo udevadm control --reload-rules') gives it "
+            "to the user at the computer and to the group plugdev, after the sign was unplugged and "
+            "plugged in again; from cron or SSH the user must be in the group: 'sudo adduser $USER "
+            "plugdev', then log in again;"),
         QStringLiteral("  - another program holds the card (the Dravik editor, another dravikctl): close it "
                        "and try again."),
     };

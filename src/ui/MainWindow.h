@@ -39,7 +39,7 @@ public:
     static constexpr const char* kTitle = "Dravik V1.11";
     static constexpr const char* kVersionText = "V1.11 2016-1-12 16:08";
 
-    // `folder` holds "app.ini", "language/" and the rest (the executable's folder when empty);
+    // `folder` holds "app.ini", "language/" and the rest (the running program's layout when empty);
     // `files` answers the file dialogs (Qt's dialogs when null; not owned).
     explicit MainWindow(const QString& folder = {}, FileChooser* files = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;

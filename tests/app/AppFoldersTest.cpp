@@ -38,7 +38,7 @@ const LayoutCase kLayouts[] = {
      true,
      "usr/share/dravik/",
      "home/.local/share/dravik/"},
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // XDG base directory rules: a relative XDG_DATA_HOME is ignored.
     {"PrefixWithRelativeXdg",
      {"usr/bin", "usr/share/dravik/language"},
      "usr/bin",

@@ -191,7 +191,7 @@ TEST_F(CliCardTest, CardFailuresSayWhatHappenedAndWhatToDo) {
         d.card(QStringLiteral("ABSENT"), QStringLiteral("1"));
         return d.run({QStringLiteral("search-screen")});
     }();
-    for (const char* cause : {"8888:0006", "udevadm", "another program"})
+    for (const char* cause : {"8888:0006", "udevadm", "plugdev", "another program"})
         EXPECT_TRUE(noCard.err.contains(QLatin1String(cause))) << cause;
 }
 

@@ -104,8 +104,9 @@ case "${1:-build}" in
   bench)
     ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
     configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release -DDRAVIK_TESTS=ON -DDRAVIK_BENCH=ON
+    # Only the programs: the build also leaves bench_*_autogen folders here.
     for b in build-bench/bench/bench_*; do
-      [ -x "$b" ] && "$b" "${@:2}"
+      if [ -f "$b" ] && [ -x "$b" ]; then "$b" "${@:2}"; fi
     done
     ;;
   fuzz)

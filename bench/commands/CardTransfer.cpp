@@ -1,7 +1,9 @@
 // The whole Send of a program as large as the card holds (38,685 blocks), end to end: the
 // command state machine, HidLink's writer and reader threads, Qt's timers and event loop, and
-// the simulated card acknowledging every block at once. A full-speed USB bus needs about 77 s
-// for the same frames; the host's share should stay a small fraction of that.
+// the simulated card acknowledging every block at once. The reader counts each acknowledgement
+// and hands the next block to the writer; the main thread only hears of progress and the end.
+// A full-speed USB bus needs about 77 s for the same frames; the host's share should stay a
+// small fraction of that (at least 60,000 blocks per second here).
 #include "app/UiText.h"
 #include "commands/CardCommandHost.h"
 #include "commands/CardCommands.h"

@@ -1,6 +1,7 @@
 // Host side of an acknowledged exchange: every block frame is written only after the card
-// acknowledged the previous one, with replies travelling through the reader thread and the
-// main thread's event loop. The simulated card answers at once.
+// acknowledged the previous one. The simulated card answers at once. Two ways for the reply to
+// bring the next frame: through the main thread's event loop (reader, main thread, writer: three
+// threads woken per block), or straight from the reader thread to the writer (two).
 #include "link/CardReplyTarget.h"
 #include "link/HidLink.h"
 
@@ -20,30 +21,43 @@ constexpr std::uint8_t kAddress = 1;
 
 class AcknowledgedExchange : public CardReplyTarget {
 public:
-    AcknowledgedExchange(HidLink& link, const std::vector<std::uint8_t>& stream, QEventLoop& loop)
-        : link_(link), stream_(stream), loop_(loop),
+    AcknowledgedExchange(HidLink& link, const std::vector<std::uint8_t>& stream, QEventLoop& loop,
+                         bool onReaderThread)
+        : link_(link), stream_(stream), loop_(loop), onReaderThread_(onReaderThread),
           count_(static_cast<std::uint16_t>(CardFrame::blockCount(stream.size()))) {}
 
     void start() { link_.write(CardFrame::handshake(kAddress).report()); }
 
     void cardReply(const CardReply& reply) override {
-        if (reply.code() == 0x09)
-            ++acknowledged_;
-        else if (reply.code() != 0x01)
-            return;
-        if (acknowledged_ == count_) {
-            loop_.quit();
+        if (onReaderThread_) {
+            loop_.quit(); // only the last acknowledgement comes here
             return;
         }
-        link_.write(CardFrame::block(kAddress, stream_, acknowledged_, count_).report());
+        if (answer(reply))
+            loop_.quit();
     }
+
+    bool takeOnReaderThread(const CardReply& reply) override { return onReaderThread_ && !answer(reply); }
 
     std::uint16_t acknowledged() const { return acknowledged_; }
 
 private:
+    // Writes the next frame; true once every block is acknowledged.
+    bool answer(const CardReply& reply) {
+        if (reply.code() == 0x09)
+            ++acknowledged_;
+        else if (reply.code() != 0x01)
+            return false;
+        if (acknowledged_ == count_)
+            return true;
+        link_.write(CardFrame::block(kAddress, stream_, acknowledged_, count_).report());
+        return false;
+    }
+
     HidLink& link_;
     const std::vector<std::uint8_t>& stream_;
     QEventLoop& loop_;
+    bool onReaderThread_;
     std::uint16_t count_;
     std::uint16_t acknowledged_ = 0;
 };
@@ -53,11 +67,12 @@ void acknowledgedBlocks(benchmark::State& state) {
     config.para.addr = kAddress;
     SimulatedCard::instance().reset(config);
     const auto blocks = static_cast<std::size_t>(state.range(0));
+    const bool onReaderThread = state.range(1) != 0;
     const std::vector<std::uint8_t> stream(blocks * CardFrame::kBlockPayload, 0xA5);
     HidLink link;
     for (auto _ : state) {
         QEventLoop loop;
-        AcknowledgedExchange exchange(link, stream, loop);
+        AcknowledgedExchange exchange(link, stream, loop, onReaderThread);
         if (!link.open(&exchange)) {
             state.SkipWithError("the simulated card did not open");
             break;
@@ -67,6 +82,7 @@ void acknowledgedBlocks(benchmark::State& state) {
         state.PauseTiming();
         link.requestClose();
         runEventsUntil([&] { return !link.isOpen(); });
+        link.forget(&exchange);
         if (exchange.acknowledged() != blocks)
             state.SkipWithError("not every block was acknowledged");
         SimulatedCard::instance().clearObservations();
@@ -78,7 +94,12 @@ void acknowledgedBlocks(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(acknowledgedBlocks)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(acknowledgedBlocks)
+    ->Args({20000, 0})
+    ->Args({20000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 } // namespace
 

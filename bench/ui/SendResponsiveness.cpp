@@ -2,13 +2,20 @@
 // loop ever waits while blocks go out, whether the progress bar moves and whether a menu opens.
 // The card is the simulated one, acknowledging every block at once, so the host's work is all
 // there is; the slowest gap between two 5 ms ticks is what a person would feel as a stall.
+// Argument 1 keeps the window busy meanwhile: a person types into the text of an unchecked item
+// every 10 ms with the all-pages window open, so each key redraws the preview and every page. The
+// blocks go out from the link's reader thread, so the rate should not drop with the window's load.
 #include "commands/CardCommands.h"
 #include "commands/CommandStatus.h"
 #include "program/ProgramFile.h"
 #include "program/ProgramList.h"
+#include "ui/ItemPropertyPanel.h"
 #include "ui/MainMenu.h"
 #include "ui/MainWindow.h"
+#include "ui/ProgramTreePanel.h"
+#include "ui/RichTextBox.h"
 #include "ui/StatusLine.h"
+#include "ui/TextItemControls.h"
 
 #include "EventLoopWaiter.h"
 #include "SimulatedCard.h"
@@ -16,6 +23,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -37,6 +45,7 @@ constexpr int kClocks = 15360;
 constexpr int kBlocks = 38685;
 
 void sendWhileWatchingTheWindow(benchmark::State& state) {
+    const bool busy = state.range(0) != 0;
     SimulatedCardConfig config;
     config.para = ParaBlock{.addr = kAddress, .height = 14, .width = 70, .rgb = 0};
     SimulatedCard::instance().reset(config);
@@ -52,6 +61,8 @@ void sendWhileWatchingTheWindow(benchmark::State& state) {
                   (folder + QStringLiteral("clocks.xml")).toUtf8() + "\n");
     }
     ProgramList clocks;
+    // Typed into while the clocks go out; unchecked, so the stream stays the card's largest.
+    clocks.createItem(ItemType::Text).check = false;
     for (int i = 0; i < kClocks; ++i)
         clocks.createItem(ItemType::Time);
     saveProgram(folder + QStringLiteral("clocks.xml"), clocks);
@@ -59,6 +70,13 @@ void sendWhileWatchingTheWindow(benchmark::State& state) {
     MainWindow window(folder);
     window.show();
     runEventsFor(200ms);
+    if (busy) {
+        window.tree()->setCurrentItem(window.tree()->topLevelItem(0)->child(0));
+        window.openPagesWindow();
+        runEventsFor(200ms);
+    }
+    QWidget* box = window.itemPanel()->textControls()->box();
+    int keys = 0;
 
     double slowestGapMs = 0;
     double p99GapMs = 0;
@@ -84,6 +102,16 @@ void sendWhileWatchingTheWindow(benchmark::State& state) {
             window.update();
         });
         tick.start(5);
+        // Typing and deleting keep the text short, so each key costs the same.
+        QTimer typing;
+        QObject::connect(&typing, &QTimer::timeout, [&] {
+            const bool type = keys++ % 2 == 0;
+            QKeyEvent press(QEvent::KeyPress, type ? Qt::Key_X : Qt::Key_Backspace, Qt::NoModifier,
+                            type ? QStringLiteral("x") : QString());
+            QApplication::sendEvent(box, &press);
+        });
+        if (busy)
+            typing.start(10);
         // Half-way through, a person opens the Tool menu.
         QTimer::singleShot(300, [&] {
             window.mainMenu()->toolMenu()->popup(window.mapToGlobal(QPoint(100, 30)));
@@ -95,6 +123,7 @@ void sendWhileWatchingTheWindow(benchmark::State& state) {
         window.runCommand(CommandId::Send);
         runEventsUntil([&] { return !window.commands().isRunning(); }, 120s);
         tick.stop();
+        typing.stop();
         state.PauseTiming();
         if (window.commands().state().status != CommandStatus::ProgramSent ||
             window.commands().state().blockIndex != kBlocks)
@@ -114,9 +143,15 @@ void sendWhileWatchingTheWindow(benchmark::State& state) {
     state.counters["p99_gap_ms"] = p99GapMs;
     state.counters["progress_steps_seen"] = progressSteps;
     state.counters["menu_opened"] = menuOpened ? 1 : 0;
+    state.counters["keys_typed"] = keys;
 }
 
-BENCHMARK(sendWhileWatchingTheWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(sendWhileWatchingTheWindow)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The status messages of the language files, "msg0" .. "msg24", by what they say.
+// The status messages of the language files, "msg0" .. "msg25", by what they say.
 enum class StatusMessage : int {
     NothingToSend = 0,
     SettingClock = 1,
@@ -27,4 +27,5 @@ enum class StatusMessage : int {
     ProgramTooLarge = 22,
     Searching = 23,
     ScreenFound = 24,
+    ProgramUnconfirmed = 25, // sent, but the card may not hold all of it
 };

@@ -20,7 +20,7 @@ public:
     static constexpr int kEffectCount = 28;
     static constexpr int kBorderCount = 4;
     static constexpr int kBorderColorCount = 7;
-    static constexpr int kMessageCount = 25;
+    static constexpr int kMessageCount = 26;
     // Longest text kept, in UTF-16 code units (the tab before a message comes on top).
     static constexpr int kMaxLength = 254;
 
@@ -50,7 +50,7 @@ public:
 
     // The text of any key of keys(); empty for other keys.
     QString lookup(const QString& key) const;
-    // Status message n (0..24), with its leading tab; empty outside the range.
+    // Status message n (0..25), with its leading tab; empty outside the range.
     QString message(int n) const;
     QString message(StatusMessage m) const { return message(static_cast<int>(m)); }
     // Entries of the property panel's lists, by position.

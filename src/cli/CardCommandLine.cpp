@@ -98,7 +98,7 @@ int CardCommandLine::run(const CliArguments& args, CliHome& home) {
             else
                 printLine(stderr, hints[i]);
         }
-        return kExitCardFailed;
+        return outcome.status == CommandStatus::ProgramUnconfirmed ? kExitUnconfirmed : kExitCardFailed;
     }
     printLine(stdout, message);
     if (args.command == CliCommand::Send)

@@ -41,6 +41,8 @@ Exit status:
   2  a usage error, or an input file that cannot be used: a program file that is missing or
      no program, a checked item whose file is missing, unreadable, of an unknown format or
      too large, an output that cannot be written (one line on stderr)
+  3  send only: every block went out, but the card did not confirm them all, so it may not
+     hold the whole program; sending it again fixes that (the message is on stderr)
 )";
 
 const char* const kEncode =
@@ -93,6 +95,10 @@ makes the handshake at the host address of DIR/app.ini, compiles the checked ite
 screen the card reports and sends the stream block by block, each acknowledged, with up to
 two resends. With host address 255 no card answers: the configured screen is used and the
 blocks are paced (a full program then takes about half an hour).
+
+A block that had to be sent again waits until each of its sendings is answered, at most 5 s
+after its last one; if an answer is still missing then, the send goes on, but ends with exit
+status 3: the card may not hold the whole program, and sending it again fixes that.
 
 Progress goes to stderr: a bar redrawn in place on a terminal, a line at every tenth of the
 way otherwise. Example:

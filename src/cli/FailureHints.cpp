@@ -72,6 +72,12 @@ QStringList FailureHints::explain(const CliCardSession::Outcome& outcome, const 
                     .arg(p->width)};
         return {QStringLiteral("the card answered the handshake, then fell silent (unplugged, or busy): "
                                "check the cable and try again")};
+    case CommandStatus::ProgramUnconfirmed:
+        return {
+            QStringLiteral("the card answered every block, but not every sending of a block that had to be "
+                           "sent again, and an answer that comes late cannot be told from a later "
+                           "block's: send the program again (a loose cable or a busy hub makes this "
+                           "likely)")};
     default:
         return {};
     }

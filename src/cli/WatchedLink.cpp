@@ -3,12 +3,16 @@
 #include "link/CardCommand.h"
 
 bool WatchedLink::open(CardReplyTarget* target) {
-    const bool busy = link_.isOpen();
+    // A busy link keeps its target: the command holding it still gets its replies.
+    if (link_.isOpen()) {
+        openFailed_ = false;
+        return false;
+    }
     handshake_.reset();
     impossibleScreen_.reset();
-    target_ = target;
+    target_.store(target);
     const bool opened = link_.open(this);
-    openFailed_ = !opened && !busy;
+    openFailed_ = !opened;
     return opened;
 }
 
@@ -20,6 +24,11 @@ void WatchedLink::cardReply(const CardReply& reply) {
         if (const auto para = ParameterReply::decode(reply); para && !para->meaningful())
             impossibleScreen_ = para;
     }
-    if (target_)
-        target_->cardReply(reply);
+    if (CardReplyTarget* target = target_.load())
+        target->cardReply(reply);
+}
+
+bool WatchedLink::takeOnReaderThread(const CardReply& reply) {
+    CardReplyTarget* target = target_.load();
+    return target != nullptr && target->takeOnReaderThread(reply);
 }

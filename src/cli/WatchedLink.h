@@ -4,6 +4,7 @@
 #include "link/CardReplyTarget.h"
 #include "link/ParameterReply.h"
 
+#include <atomic>
 #include <optional>
 
 // The link as the command line sees it: everything goes to the real link, and what the user
@@ -18,6 +19,7 @@ public:
     std::uint64_t write(const CardFrame::Report& report) override { return link_.write(report); }
     void requestClose() override { link_.requestClose(); }
     void cardReply(const CardReply& reply) override;
+    bool takeOnReaderThread(const CardReply& reply) override;
 
     // The last open found the link free and still could not open the card.
     bool openFailed() const { return openFailed_; }
@@ -29,7 +31,7 @@ public:
 
 private:
     CardLink& link_;
-    CardReplyTarget* target_ = nullptr;
+    std::atomic<CardReplyTarget*> target_{nullptr}; // read by the link's reader thread too
     bool openFailed_ = false;
     std::optional<ParameterReply> handshake_;
     std::optional<ParameterReply> impossibleScreen_;

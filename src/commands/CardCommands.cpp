@@ -131,13 +131,6 @@ bool CardCommands::encode(std::uint8_t rgb, std::uint8_t height, std::uint16_t w
     return true;
 }
 
-void CardCommands::sendBlock() {
-    state_.blockAcks = 0;
-    channel_.send(CardFrame::block(screen_.hostAddr, encoder_.stream(), state_.blockIndex,
-                                   static_cast<std::uint16_t>(state_.blockCount)),
-                  CommandTimer::Reply, kReplyTimeoutMs);
-}
-
 void CardCommands::cardReply(const CardReply& reply) {
     if (!state_.running || !channel_.mayAnswer(reply))
         return;
@@ -167,10 +160,18 @@ void CardCommands::cardReply(const CardReply& reply) {
             state_.blockIndex = 0;
             host_.setProgressRange(static_cast<int>(state_.blockCount));
             host_.setProgressPosition(0);
-            sendBlock();
+            phase_ = Phase::Transfer;
+            transfer_.start(link_, screen_.hostAddr, encoder_.stream(), state_.resendsLeft, timers_.now());
+            followTransfer();
             return;
         }
         }
+    }
+    if (phase_ == Phase::Transfer) {
+        // The transfer counted this acknowledgement on the reader thread; it brings news only.
+        if (code == ::code(CardReplyCode::BlockAck))
+            followTransfer();
+        return;
     }
     if (phase_ != Phase::AwaitReply)
         return;
@@ -181,8 +182,6 @@ void CardCommands::cardReply(const CardReply& reply) {
     } else if (state_.command == kInitial && code == ::code(CardReplyCode::InitialAck)) {
         timers_.stop(CommandTimer::Reply);
         closeAndEnd(CommandStatus::Initialised);
-    } else if (state_.command == kSend && code == ::code(CardReplyCode::BlockAck)) {
-        blockAcknowledged();
     } else if (state_.command == kSearchScreen && code == ::code(CardReplyCode::SearchReply)) {
         // A screen no card can have is no answer: the reply timer and its resends go on.
         const auto para = ParameterReply::decode(reply);
@@ -194,27 +193,24 @@ void CardCommands::cardReply(const CardReply& reply) {
     }
 }
 
-// An acknowledgement names no block. It can belong to the block being sent only when it was read
-// after the block's first sending began (mayAnswer); one read earlier repeats the block before.
-// Assumed: the card acknowledges a frame at most once, within the reply time of the block's last
-// sending, or never. So a block sent once is done at its first acknowledgement; a resent block
-// when every sending is answered, or when the reply time of its last sending runs out with at
-// least one answer in hand. Either way no answer of it can come later and be counted for the next.
-void CardCommands::blockAcknowledged() {
-    ++state_.blockAcks;
-    if (state_.blockAcks < state_.sendings)
-        return;
-    timers_.stop(CommandTimer::Reply);
-    nextBlock();
+bool CardCommands::takeOnReaderThread(const CardReply& reply) {
+    if (reply.code() != ::code(CardReplyCode::BlockAck))
+        return false;
+    return !transfer_.acknowledged(reply, timers_.now());
 }
 
-void CardCommands::nextBlock() {
-    ++state_.blockIndex;
-    host_.setProgressPosition(state_.blockIndex);
-    if (state_.blockIndex < state_.blockCount)
-        sendBlock();
-    else
-        closeAndEnd(CommandStatus::ProgramSent);
+// The transfer moves on by itself; this thread shows how far it got, runs its reply timer and
+// ends the command when it has ended.
+void CardCommands::followTransfer() {
+    const BlockTransfer::Progress p = transfer_.progress();
+    state_.blockIndex = p.blocksDone;
+    state_.resendsLeft = p.resendsLeft;
+    host_.setProgressPosition(p.blocksDone);
+    if (!p.running) {
+        closeAndEnd(p.end);
+        return;
+    }
+    timers_.start(CommandTimer::Reply, static_cast<int>(std::max(0LL, p.deadline - timers_.now())));
 }
 
 void CardCommands::timerFired(CommandTimer timer) {
@@ -226,12 +222,13 @@ void CardCommands::timerFired(CommandTimer timer) {
             closeAndEnd(CommandStatus::LinkFailed);
         return;
     case CommandTimer::Reply:
-        if (phase_ != Phase::AwaitReply)
-            return;
-        if (state_.command == kSend && state_.blockAcks > 0) {
-            nextBlock(); // a resent block with an answer in hand
+        if (phase_ == Phase::Transfer) {
+            transfer_.timeUp(timers_.now());
+            followTransfer();
             return;
         }
+        if (phase_ != Phase::AwaitReply)
+            return;
         if (!channel_.resend())
             closeAndEnd(CommandStatus::NoReply);
         return;
@@ -274,6 +271,8 @@ void CardCommands::sendPacedBlock() {
 void CardCommands::stop() {
     if (!state_.running)
         return;
+    // Stopped first: it writes nothing more, and the link closes only after what it wrote.
+    transfer_.cancel();
     channel_.close({CommandTimer::Handshake, CommandTimer::Reply, CommandTimer::Pacing});
     state_.running = false;
     phase_ = Phase::Idle;
@@ -283,6 +282,7 @@ void CardCommands::stop() {
 }
 
 void CardCommands::closeAndEnd(CommandStatus status) {
+    transfer_.cancel();
     channel_.close({CommandTimer::Handshake, CommandTimer::Reply, CommandTimer::Pacing});
     state_.running = false;
     phase_ = Phase::Idle;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/StatusMessage.h"
+#include "commands/BlockTransfer.h"
 #include "commands/CommandChannel.h"
 #include "commands/CommandState.h"
 #include "commands/TimerService.h"
@@ -43,20 +44,20 @@ public:
     void stop();
 
     void cardReply(const CardReply& reply) override;
+    // Block acknowledgements go straight to the running transfer, on the reader thread.
+    bool takeOnReaderThread(const CardReply& reply) override;
     void timerFired(CommandTimer timer) override;
 
     const CommandState& state() const { return state_; }
     bool isRunning() const { return state_.running; }
 
 private:
-    enum class Phase { Idle, AwaitHandshake, AwaitReply, Pacing };
+    enum class Phase { Idle, AwaitHandshake, AwaitReply, Transfer, Pacing };
 
     void start(std::uint8_t command, StatusMessage startMessage);
     void startBroadcast();
     bool encode(std::uint8_t rgb, std::uint8_t height, std::uint16_t width);
-    void sendBlock();
-    void blockAcknowledged();
-    void nextBlock();
+    void followTransfer();
     void sendPacedBlock();
     void closeAndEnd(CommandStatus status);
     void end(CommandStatus status);
@@ -71,5 +72,6 @@ private:
     ProgramEncoder& encoder_;
     CommandState state_;
     CommandChannel channel_;
+    BlockTransfer transfer_;
     Phase phase_ = Phase::Idle;
 };

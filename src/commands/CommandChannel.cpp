@@ -18,7 +18,6 @@ bool CommandChannel::open(CardReplyTarget* target, const ScreenPara& screen) {
 void CommandChannel::send(const CardFrame& frame, CommandTimer timer, int ms) {
     state_.report = frame.report();
     state_.reportSequence = link_.write(state_.report);
-    state_.sendings = 1;
     timers_.start(timer, ms);
 }
 
@@ -27,7 +26,6 @@ bool CommandChannel::resend() {
         return false;
     link_.write(state_.report);
     --state_.resendsLeft;
-    ++state_.sendings;
     timers_.start(CommandTimer::Reply, kReplyTimeoutMs);
     return true;
 }

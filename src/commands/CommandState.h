@@ -10,12 +10,10 @@ struct CommandState {
     std::uint8_t command = 0;         // 2 check time, 8 send, 10 initial, 12 search; 4 / 6 for the panel
     CardFrame::Report report{};       // the last frame built; a resend writes it again unchanged
     std::uint64_t reportSequence = 0; // the link's number of the report's first sending
-    std::uint16_t sendings = 0;       // how often the report went out: once, plus its resends
     std::uint16_t resendsLeft = 0;    // two per command, granted by the handshake reply
     CommandStatus status = CommandStatus::None;
     std::uint16_t blockIndex = 0; // the block being sent; after the transfer, the blocks sent
     std::uint32_t blockCount = 0;
-    std::uint16_t blockAcks = 0;   // acknowledgements that can belong to the block being sent
     std::uint16_t highestPage = 0; // highest 4096-byte page of the stream reached while pacing
     bool running = false;          // between a successful open and the end
 };

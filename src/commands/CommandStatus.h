@@ -20,7 +20,10 @@ enum class CommandStatus : std::uint16_t {
     ProgramTooLarge = 13,
     SearchRefused = 14,   // a search needs a reply, which address 255 never gives
     GeometryRefused = 15, // the card reported a screen no program can be encoded for
-    Stopped = 16          // ended from outside (stop()): no end message is shown
+    Stopped = 16,         // ended from outside (stop()): no end message is shown
+    // Every block went out and was answered, but an answer the card still owed could have been
+    // taken for a later block's: the card may lack part of the program.
+    ProgramUnconfirmed = 17
 };
 
 // The status message each end status shows.
@@ -46,6 +49,8 @@ constexpr StatusMessage messageFor(CommandStatus status) {
         return StatusMessage::ScreenFound;
     case CommandStatus::ProgramTooLarge:
         return StatusMessage::ProgramTooLarge;
+    case CommandStatus::ProgramUnconfirmed:
+        return StatusMessage::ProgramUnconfirmed;
     case CommandStatus::SearchRefused:
         return StatusMessage::NeedsCardAddress;
     case CommandStatus::GeometryRefused:

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <chrono>
+
 QtTimerService::QtTimerService(TimerClient& client, QObject* parent) : QObject(parent), client_(client) {}
 
 QTimer* QtTimerService::timerFor(CommandTimer timer) {
@@ -23,4 +25,10 @@ void QtTimerService::start(CommandTimer timer, int ms) {
 void QtTimerService::stop(CommandTimer timer) {
     if (auto it = timers_.find(timer); it != timers_.end())
         it->second->stop();
+}
+
+// QTimer measures its intervals on the monotonic clock too.
+long long QtTimerService::now() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }

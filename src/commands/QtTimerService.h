@@ -15,6 +15,7 @@ public:
     explicit QtTimerService(TimerClient& client, QObject* parent = nullptr);
     void start(CommandTimer timer, int ms) override;
     void stop(CommandTimer timer) override;
+    long long now() const override;
 
 private:
     QTimer* timerFor(CommandTimer timer);

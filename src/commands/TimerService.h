@@ -16,4 +16,6 @@ public:
     virtual ~TimerService() = default;
     virtual void start(CommandTimer timer, int ms) = 0;
     virtual void stop(CommandTimer timer) = 0;
+    // Milliseconds on the timers' clock, from any thread.
+    virtual long long now() const = 0;
 };

@@ -13,6 +13,9 @@ struct CardReply {
     // How many reports the link had begun to write when this reply was read. A reply cannot
     // answer a report with a higher sequence number (CardLink::write), as it came before it.
     std::uint64_t writesStarted = 0;
+    // Replies read back to back, each already waiting when the one before was read, share a
+    // number; 0 when the link cannot tell.
+    std::uint64_t burst = 0;
 
     static CardReply fromBytes(std::span<const std::uint8_t> read);
     std::uint8_t code() const { return bytes[CardFrame::kCommandOffset]; }

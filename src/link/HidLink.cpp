@@ -94,15 +94,47 @@ bool HidLink::isOpen() const {
     return handle_.load() != nullptr;
 }
 
+namespace {
+// The link whose reader runs on this thread, if any.
+thread_local const HidLink* readerOfThisThread = nullptr;
+} // namespace
+
 std::uint64_t HidLink::write(const CardFrame::Report& report) {
     std::uint64_t sequence = 0;
+    bool direct = false;
     {
         std::lock_guard lock(writeMutex_);
-        writeQueue_.push_back(report);
+        // The reader hands a transfer's next frame over right after the answer to the last one.
+        // With nothing else handed over and not yet written, it writes the frame itself rather
+        // than wake the writer for it: the order and the one thread per handle stay as they are.
+        direct = readerOfThisThread == this && written_ == queued_;
         sequence = ++queued_;
+        if (direct)
+            directWriting_ = true;
+        else
+            writeQueue_.push_back(report);
     }
+    if (!direct) {
+        writeWake_.notify_one();
+        return sequence;
+    }
+    writeReport(report);
+    {
+        std::lock_guard lock(writeMutex_);
+        ++written_;
+        directWriting_ = false;
+    }
+    // A report handed over meanwhile waits for this one.
     writeWake_.notify_one();
     return sequence;
+}
+
+void HidLink::writeReport(const CardFrame::Report& report) {
+    // A failed write is not reported: the command notices the missing reply.
+    std::lock_guard device(writeDeviceMutex_);
+    writesStarted_.fetch_add(1);
+    if (writeHandle_ != nullptr)
+        hid_write(writeHandle_, report.data(), report.size());
 }
 
 void HidLink::requestClose() {
@@ -118,9 +150,10 @@ void HidLink::requestClose() {
 }
 
 void HidLink::forget(CardReplyTarget* target) {
-    std::lock_guard lock(replyMutex_);
+    std::unique_lock lock(replyMutex_);
     if (replyTarget_ == target)
         replyTarget_ = nullptr;
+    askedWake_.wait(lock, [this, target] { return asking_ != target; });
     std::erase_if(replies_, [target](const PendingReply& p) { return p.target == target; });
 }
 
@@ -129,19 +162,14 @@ void HidLink::writerLoop() {
         CardFrame::Report report;
         {
             std::unique_lock lock(writeMutex_);
-            writeWake_.wait(lock, [this] { return stopping_.load() || !writeQueue_.empty(); });
+            writeWake_.wait(lock,
+                            [this] { return !directWriting_ && (stopping_.load() || !writeQueue_.empty()); });
             if (writeQueue_.empty())
                 return;
             report = writeQueue_.front();
             writeQueue_.pop_front();
         }
-        {
-            // A failed write is not reported: the command notices the missing reply.
-            std::lock_guard device(writeDeviceMutex_);
-            writesStarted_.fetch_add(1);
-            if (writeHandle_ != nullptr)
-                hid_write(writeHandle_, report.data(), report.size());
-        }
+        writeReport(report);
         {
             std::lock_guard lock(writeMutex_);
             ++written_;
@@ -151,6 +179,7 @@ void HidLink::writerLoop() {
 }
 
 void HidLink::readerLoop() {
+    readerOfThisThread = this;
     CardFrame::Bytes buffer{};
     for (;;) {
         hid_device* device = nullptr;
@@ -162,13 +191,9 @@ void HidLink::readerLoop() {
         // The link stops only once closed.
         if (device == nullptr)
             return;
-        const int count = hid_read_timeout(device, buffer.data(), buffer.size(), kReadTimeoutMs);
-        if (count > 0) {
-            CardReply reply = CardReply::fromBytes(std::span(buffer).first(static_cast<std::size_t>(count)));
-            // Stamped after the read returned: a report counted later was not begun before it.
-            reply.writesStarted = writesStarted_.load();
-            post(reply);
-        }
+        int count = hid_read_timeout(device, buffer.data(), buffer.size(), kReadTimeoutMs);
+        if (count > 0)
+            readBurst(device, count, buffer);
         if (closeRequested_.load()) {
             closeDevice(device);
             rest(kRestAfterCloseMs);
@@ -177,6 +202,23 @@ void HidLink::readerLoop() {
             rest(kReadTimeoutMs);
         }
     }
+}
+
+// Replies already waiting are all read before any is handed on: what a target writes in answer
+// to one cannot then be taken for begun before the others, such as a repeat that came with it.
+void HidLink::readBurst(hid_device* device, int count, CardFrame::Bytes& buffer) {
+    ++bursts_;
+    do {
+        CardReply reply = CardReply::fromBytes(std::span(buffer).first(static_cast<std::size_t>(count)));
+        // Stamped after the read returned: a report counted later was not begun before it.
+        reply.writesStarted = writesStarted_.load();
+        reply.burst = bursts_;
+        burst_.push_back(reply);
+    } while (burst_.size() < kMaxBurst &&
+             (count = hid_read_timeout(device, buffer.data(), buffer.size(), 0)) > 0);
+    for (const CardReply& reply : burst_)
+        post(reply);
+    burst_.clear();
 }
 
 void HidLink::closeDevice(hid_device* device) {
@@ -208,16 +250,29 @@ void HidLink::rest(int ms) {
 }
 
 void HidLink::post(const CardReply& reply) {
-    bool wake = false;
+    CardReplyTarget* target = nullptr;
     {
         // The target is read under the lock `forget` takes, so a forgotten one gets nothing.
         std::lock_guard lock(replyMutex_);
-        if (replyTarget_ == nullptr)
+        target = replyTarget_;
+        if (target == nullptr)
             return;
-        replies_.push_back({replyTarget_, reply});
-        wake = !wakePending_;
-        wakePending_ = true;
+        asking_ = target;
     }
+    // Asked without the lock: what it does may take a while (a write), and the main thread must
+    // not wait for that to deliver replies. `forget` waits for it instead.
+    const bool taken = target->takeOnReaderThread(reply);
+    bool wake = false;
+    {
+        std::lock_guard lock(replyMutex_);
+        asking_ = nullptr;
+        if (!taken && replyTarget_ == target) {
+            replies_.push_back({target, reply});
+            wake = !wakePending_;
+            wakePending_ = true;
+        }
+    }
+    askedWake_.notify_all();
     if (wake && wakeFd_ >= 0) {
         const std::uint64_t one = 1;
         [[maybe_unused]] const auto n = ::write(wakeFd_, &one, sizeof one);

@@ -12,6 +12,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 struct hid_device_;
 class CardReplyTarget;
@@ -19,13 +20,19 @@ class QSocketNotifier;
 
 // The one USB link to the sign's card. A writer thread writes the 65-byte reports handed to it,
 // in order; a reader thread polls the card and hands each reply to the target that opened the
-// link, on the main thread. Only the main thread opens, only the reader closes, only the writer
-// writes. Create it on the main thread, which must run a Qt event loop.
+// link, on the main thread. Only the main thread opens and only the reader closes. Create it on
+// the main thread, which must run a Qt event loop.
 //
-// The card is opened twice, one handle for each thread: hidapi keeps per-device state (its error
-// text) that two threads in one device would corrupt, and it cannot wake a read early, so one
-// thread doing both would hold every report back for up to a whole read time-out. Like any hidraw
-// device, each open gets its own copy of every reply; the writer's copies are never read.
+// The card is opened twice, one handle for reading and one for writing: hidapi keeps per-device
+// state (its error text) that two threads in one device would corrupt, and it cannot wake a read
+// early, so one thread reading and writing on one handle would hold every report back for up to a
+// whole read time-out. Like any hidraw device, each open gets its own copy of every reply; the
+// writing handle's copies are never read. Reports go out one at a time on the writing handle, in
+// the order handed over; the writer thread writes them, except that a report handed over by the
+// reader thread while nothing else waits is written by the reader at once.
+//
+// A reply target may deal with a reply on the reader thread (CardReplyTarget::takeOnReaderThread),
+// so a transfer sends its next frame without a round trip through the main thread's event loop.
 class HidLink : public QObject, public CardLink {
     Q_OBJECT
 public:
@@ -33,6 +40,7 @@ public:
     static constexpr unsigned short kProductId = 0x0006;
     static constexpr int kReadTimeoutMs = 10;
     static constexpr int kRestAfterCloseMs = 100;
+    static constexpr std::size_t kMaxBurst = 64; // replies read back to back before any is handed on
 
     explicit HidLink(QObject* parent = nullptr); // starts the writer, then the reader
     // Writes every report handed over, closes an open card and stops both threads. Waits for
@@ -49,7 +57,7 @@ public:
     // Asks the reader to close the card once every report queued before this call is written.
     void requestClose() override;
     // Drops replies not yet delivered to `target` and hands it no more; call on the main thread
-    // before a target goes away.
+    // before a target goes away. Waits while the reader is asking it to take a reply.
     void forget(CardReplyTarget* target);
 
 private:
@@ -59,7 +67,9 @@ private:
     };
 
     void writerLoop();
+    void writeReport(const CardFrame::Report& report);
     void readerLoop();
+    void readBurst(hid_device_* device, int count, CardFrame::Bytes& buffer);
     void post(const CardReply& reply);
     void closeDevice(hid_device_* device);
     void deliverReplies();
@@ -69,6 +79,8 @@ private:
     std::atomic<bool> closeRequested_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<std::uint64_t> writesStarted_{0}; // the writer counts a report before writing it
+    std::uint64_t bursts_ = 0;                    // the reader's only
+    std::vector<CardReply> burst_;                // the reader's only
 
     // Writer queue; `queued_` and `written_` count reports so a close can wait for the ones before it.
     std::mutex writeMutex_;
@@ -78,6 +90,7 @@ private:
     std::uint64_t queued_ = 0;
     std::uint64_t written_ = 0;
     std::uint64_t closeAfter_ = 0;
+    bool directWriting_ = false; // the reader writes a report itself (write())
 
     // The writer's handle. Held while a report is written and while the reader closes the
     // handle, so the writer is never inside a handle that is being closed.
@@ -93,6 +106,8 @@ private:
     // forgotten target is never handed a reply. An eventfd wakes the event loop.
     std::mutex replyMutex_;
     CardReplyTarget* replyTarget_ = nullptr;
+    CardReplyTarget* asking_ = nullptr; // the target the reader asks to take a reply now
+    std::condition_variable askedWake_;
     std::deque<PendingReply> replies_;
     bool wakePending_ = false;
     int wakeFd_ = -1;

@@ -40,7 +40,7 @@ QStringList expectedKeys() {
     numbered("action", 28);
     numbered("border", 4);
     numbered("borderColor", 7);
-    numbered("msg", 25);
+    numbered("msg", 26);
     keys.append({"addr", "port", "height", "width", "bright", "bat", "pass", "hostAddr", "add", "edit", "del",
                  "apply", "getPara", "sendPara"});
     keys.append({"unlitItem", "openFailed", "saveFailed", "closeUnsaved", "textSaveFailed", "allPages"});

@@ -22,6 +22,7 @@ constexpr int kMsgParaRead = 16;
 constexpr int kMsgParaSent = 17;
 constexpr int kMsgInitialised = 21;
 constexpr int kMsgScreenFound = 24;
+constexpr int kMsgProgramUnconfirmed = 25;
 
 class CliCardTest : public CliFixture {
 protected:
@@ -68,6 +69,18 @@ TEST_F(CliCardTest, SendLeavesTheProgramOnTheCard) {
     for (const QString& line : blockFrames)
         EXPECT_TRUE(line.endsWith(QStringLiteral(" accepted"))) << line.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("100% (%1/%1 blocks)").arg(blocks))) << r.err.toStdString();
+}
+
+// Block 2's first sending is lost on the way; its resend gets there, but the first sending is
+// never answered, and an answer coming after it could not be told from a later block's.
+TEST_F(CliCardTest, ASendTheCardMayNotHoldWholeEndsWithItsOwnExitStatus) {
+    Dravikctl d = dravikctl();
+    d.card(QStringLiteral("FAULTS"), QStringLiteral("late:block:1@1=1100,lose:block:2@1"));
+    const auto r = d.run({QStringLiteral("send"), program()});
+    EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+    EXPECT_TRUE(r.err.split(u'\n').contains(message(kMsgProgramUnconfirmed))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("send the program again"))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
 }
 
 TEST_F(CliCardTest, CheckTimeAndInitialReachTheCard) {

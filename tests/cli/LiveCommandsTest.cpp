@@ -227,7 +227,11 @@ const LiveCase kCases[] = {
     {"UnknownHandshakeCode", Cmd::SearchScreen, S::LinkFailed, "garble:handshake"},
     {"UnknownInitialCode", Cmd::Initial, S::NoReply, "garble:initial"},
     {"UnknownParameterCode", Cmd::GetPara, S::NoReply, "garble:getpara"},
-    {"OneUnknownAcknowledgement", Cmd::Send, S::ProgramSent, "garble:block:4@1"},
+    // A garbled acknowledgement is no answer: block 4 got there, but its first sending stays
+    // unanswered, and an answer coming later could be taken for another block's.
+    {"OneUnknownAcknowledgement", Cmd::Send, S::ProgramUnconfirmed, "garble:block:4@1"},
+    {"LateAcknowledgementThenALostBlock", Cmd::Send, S::ProgramUnconfirmed,
+     "late:block:2@1=1100,lose:block:4@1"},
     {"ScreenNoCardHas", Cmd::SearchScreen, S::NoReply, "", 1, 1, -1, 13},
     {"VanishesMidTransfer", Cmd::Send, S::NoReply, "", 1, 1, 6},
     {"VanishesAfterHandshake", Cmd::GetPara, S::NoReply, "", 1, 1, 2},

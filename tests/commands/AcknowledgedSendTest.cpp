@@ -28,7 +28,7 @@ protected:
                 return lost.count({block, ++sendings[block]}) != 0;
             });
     }
-    void useFaults(const char* faults) {
+    void useFaults(const std::string& faults) {
         auto config = cardWith(16, 64);
         const auto parsed = parseSimulatedFaults(faults);
         ASSERT_TRUE(parsed) << faults;
@@ -45,8 +45,10 @@ protected:
     }
 };
 
-// Three time records: 8 blocks, all sent at time 0 while nothing goes wrong.
-TEST_F(AcknowledgedSendTest, EveryBlockIsResentOrAcknowledgedBeforeTheSendCountsAsDone) {
+// Three time records: 8 blocks, all sent at time 0 while nothing goes wrong. A resent block waits
+// for an answer to each of its sendings, up to 5 s after the last; one still missing then could
+// come later and be taken for another block's, so the send can only end unconfirmed.
+TEST_F(AcknowledgedSendTest, AResentBlockWaitsForEveryAnswerOrTheSendEndsUnconfirmed) {
     using S = CommandStatus;
     const struct {
         const char* faults;
@@ -55,24 +57,33 @@ TEST_F(AcknowledgedSendTest, EveryBlockIsResentOrAcknowledgedBeforeTheSendCounts
         std::pair<int, long long> next; // a block after the trouble, and when it first goes out
         CommandStatus status;
     } cases[] = {
-        // Both acknowledgements of a resent block are awaited.
+        // Both answers of a resent block are awaited.
         {"late:block:2@1=700", {}, {0, 1, 2, 2, 3, 4, 5, 6, 7}, {3, 700}, S::ProgramSent},
-        // The resend is lost: the late acknowledgement carries the block when the resend's time is out.
-        {"late:block:2@1=700", {{2, 2}}, {0, 1, 2, 2, 3, 4, 5, 6, 7}, {3, 1000}, S::ProgramSent},
-        // Counted for block 3, the late acknowledgement of block 2 called a lost block 3 sent.
-        {"late:block:2@1=700", {{3, 1}}, {0, 1, 2, 2, 3, 3, 4, 5, 6, 7}, {4, 1700}, S::ProgramSent},
-        // Both acknowledgements late, in time.
         {"late:block:2@1=700,late:block:2@2=300", {}, {0, 1, 2, 2, 3, 4, 5, 6, 7}, {3, 800}, S::ProgramSent},
-        // A late acknowledgement saves a block whose resends were lost.
-        {"late:block:2@1=1200", {{2, 2}, {2, 3}}, {0, 1, 2, 2, 2, 3, 4, 5, 6, 7}, {3, 1500}, S::ProgramSent},
-        // A dropped acknowledgement might still have come late: the resend's time is waited out.
-        {"drop:block:2@1", {}, {0, 1, 2, 2, 3, 4, 5, 6, 7}, {3, 1000}, S::ProgramSent},
-        {"", {{2, 1}}, {0, 1, 2, 2, 3, 4, 5, 6, 7}, {3, 1000}, S::ProgramSent},
-        // A repeat read before the next block goes out is no acknowledgement of it.
+        // An answer 5 s late is still told apart.
+        {"late:block:2@1=5000", {}, {0, 1, 2, 2, 3, 4, 5, 6, 7}, {3, 5000}, S::ProgramSent},
+        // The resend is lost, or the first sending, or its answer: the block got there, but an
+        // answer is missing until 5 s after the last sending.
+        {"late:block:2@1=700", {{2, 2}}, {0, 1, 2, 2, 3, 4, 5, 6, 7}, {3, 5500}, S::ProgramUnconfirmed},
+        {"", {{2, 1}}, {0, 1, 2, 2, 3, 4, 5, 6, 7}, {3, 5500}, S::ProgramUnconfirmed},
+        {"drop:block:2@1", {}, {0, 1, 2, 2, 3, 4, 5, 6, 7}, {3, 5500}, S::ProgramUnconfirmed},
+        {"late:block:2@1=1200",
+         {{2, 2}, {2, 3}},
+         {0, 1, 2, 2, 2, 3, 4, 5, 6, 7},
+         {3, 6000},
+         S::ProgramUnconfirmed},
+        // Block 2 is done at its late answer; block 3's first sending is lost.
+        {"late:block:2@1=700", {{3, 1}}, {0, 1, 2, 2, 3, 3, 4, 5, 6, 7}, {4, 6200}, S::ProgramUnconfirmed},
+        // A repeat read with its original counts once, also for a resent block.
         {"twice:09", {}, {0, 1, 2, 3, 4, 5, 6, 7}, {7, 0}, S::ProgramSent},
-        {"twice:09", {{4, 1}}, {0, 1, 2, 3, 4, 4, 5, 6, 7}, {5, 500}, S::ProgramSent},
-        // Both resends are spent on blocks 1 and 2; block 3's acknowledgement comes after its time.
-        {"drop:block:1@1,drop:block:2@1,late:block:3@1=700", {}, {0, 1, 1, 2, 2, 3}, {3, 2000}, S::NoReply},
+        {"twice:09", {{4, 1}}, {0, 1, 2, 3, 4, 4, 5, 6, 7}, {5, 5500}, S::ProgramUnconfirmed},
+        {"twice:block:2@1,late:block:2@1=700,late:block:2@2=1000",
+         {},
+         {0, 1, 2, 2, 3, 4, 5, 6, 7},
+         {3, 1500},
+         S::ProgramSent},
+        // Both resends are spent on blocks 1 and 2; block 3's answer comes after its time.
+        {"drop:block:1@1,drop:block:2@1,late:block:3@1=700", {}, {0, 1, 1, 2, 2, 3}, {3, 11000}, S::NoReply},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << ": " << c.faults);
@@ -83,7 +94,7 @@ TEST_F(AcknowledgedSendTest, EveryBlockIsResentOrAcknowledgedBeforeTheSendCounts
         const std::size_t from = link.writes().size();
         const long long start = timers.now();
         commands.sendFromToolbar();
-        runFor(5000);
+        runFor(20000);
         ASSERT_FALSE(commands.isRunning());
         std::vector<int> order;
         long long nextAt = -1;
@@ -95,42 +106,84 @@ TEST_F(AcknowledgedSendTest, EveryBlockIsResentOrAcknowledgedBeforeTheSendCounts
         EXPECT_EQ(order, c.order);
         EXPECT_EQ(nextAt, c.next.second);
         EXPECT_EQ(commands.state().status, c.status);
-        if (c.status == CommandStatus::ProgramSent) {
+        if (c.status != S::NoReply) {
             EXPECT_EQ(SimulatedCard::instance().lastProgram(), encoder.stream());
         }
         EXPECT_FALSE(link.isOpen());
     }
 }
 
-// Random fault plans within what the card is assumed to do: each frame it gets acknowledged at
-// most once (a repeat only when read together with the original), within the reply time of the
-// block's last sending, or never. Frames are lost at random.
+// The case that once ended in a false success: block 5's first answer comes late, its resend is
+// answered at once, and the first sending of a later block is lost, so the late answer arrives
+// while that block waits. 28 time records make 72 blocks.
+TEST_F(AcknowledgedSendTest, ALateAnswerIsNeverCountedForALaterLostBlock) {
+    for (const int lateMs : {700, 1100, 2000}) {
+        for (const int lostBlock : {-1, 8, 15, 20, 30, 45, 70}) {
+            SCOPED_TRACE(testing::Message() << lateMs << " ms late, lost block " << lostBlock);
+            program.clear();
+            addTimeItems(28);
+            std::string faults = "late:block:5@1=" + std::to_string(lateMs);
+            if (lostBlock >= 0)
+                faults += ",lose:block:" + std::to_string(lostBlock) + "@1";
+            useFaults(faults);
+            const std::size_t from = link.writes().size();
+            const long long start = timers.now();
+            commands.sendFromToolbar();
+            runFor(20000);
+            ASSERT_FALSE(commands.isRunning());
+            ASSERT_EQ(commands.state().blockIndex, 72);
+            // Block 6 waits for block 5's late answer.
+            const auto blocks = blocksFrom(from);
+            const auto six = std::find_if(blocks.begin(), blocks.end(),
+                                          [](const auto& w) { return blockIndexOf(w.frame) == 6; });
+            ASSERT_NE(six, blocks.end());
+            EXPECT_EQ(six->at - start, lateMs);
+            // The lost block was resent and got there, but its first sending stays unanswered.
+            EXPECT_EQ(commands.state().status,
+                      lostBlock < 0 ? CommandStatus::ProgramSent : CommandStatus::ProgramUnconfirmed);
+            EXPECT_EQ(lastStatus(), message(lostBlock < 0 ? 4 : 25));
+            EXPECT_EQ(SimulatedCard::instance().lastProgram(), encoder.stream());
+        }
+    }
+}
+
+// Random fault plans: every sending of a block may be lost on the way; its answer may be dropped,
+// repeated, late by up to 8 s (beyond the reply time, the resends and the longest wait), or late
+// and repeated.
+// Answers to two sendings never fall due together (their delays differ modulo the 500 ms between
+// sendings), as two answers read in one burst would count once.
 TEST_F(AcknowledgedSendTest, ASendCalledDoneLeavesTheWholeStreamOnTheCard) {
     using A = SimulatedFault::Action;
-    for (unsigned seed = 1; seed <= 300; ++seed) {
+    int outcomes[3] = {};
+    for (unsigned seed = 1; seed <= 400; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
         const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
         program.clear();
-        const int items = 1 + below(3);
+        const int items = 1 + below(4);
         addTimeItems(items);
-        const int blocks = (items * 138 + 53) / 54; // 3, 6 or 8
+        const int blocks = (items * 138 + 53) / 54; // 3, 6, 8 or 11
         auto config = cardWith(16, 64);
         std::set<std::pair<int, int>> lost;
+        bool answerMayBeMissed = false; // never comes, or may come after the longest wait
         for (int block = 0; block < blocks; ++block) {
             for (int n = 1; n <= 3; ++n) {
-                if (below(6) == 0)
+                if (below(6) == 0) {
                     lost.insert({block, n});
-                // n counts the frames of the block the card gets. The answer to the first may come
-                // up to 999 ms late: nothing else is in hand when its resend goes out, whose reply
-                // time covers it. Later ones answer within their own reply time, and only the
-                // first is repeated, read with its original.
-                const int kind = below(n == 1 ? 7 : 6);
-                if (kind == 0)
+                    answerMayBeMissed = true;
+                }
+                // n counts the sendings of the block that reach the card.
+                const int kind = below(8);
+                if (kind == 0) {
                     config.faults.push_back({A::Drop, kBlock, block, n, 0});
-                else if (kind == 1)
-                    config.faults.push_back({A::Late, kBlock, block, n, 1 + below(n == 1 ? 999 : 499)});
-                else if (kind == 2 && n == 1)
+                    answerMayBeMissed = true;
+                }
+                if (kind == 1 || kind == 3) {
+                    const int lateMs = 500 * below(16) + 101 * n;
+                    config.faults.push_back({A::Late, kBlock, block, n, lateMs});
+                    answerMayBeMissed |= lateMs > BlockTransfer::kLateAnswerMs;
+                }
+                if (kind == 2 || kind == 3)
                     config.faults.push_back({A::Twice, kBlock, block, n, 0});
             }
         }
@@ -140,12 +193,23 @@ TEST_F(AcknowledgedSendTest, ASendCalledDoneLeavesTheWholeStreamOnTheCard) {
         runFor(60000);
         ASSERT_FALSE(commands.isRunning());
         ASSERT_FALSE(link.isOpen());
-        if (commands.state().status == CommandStatus::ProgramSent) {
+        const CommandStatus status = commands.state().status;
+        if (status == CommandStatus::ProgramSent) {
             ASSERT_EQ(SimulatedCard::instance().lastProgram(), encoder.stream());
+            ++outcomes[0];
+        } else if (status == CommandStatus::ProgramUnconfirmed) {
+            // Answers up to 5 s late are waited for: only one that is missed leaves a send unconfirmed.
+            ASSERT_TRUE(answerMayBeMissed);
+            ++outcomes[1];
         } else {
-            ASSERT_EQ(commands.state().status, CommandStatus::NoReply);
+            ASSERT_EQ(status, CommandStatus::NoReply);
+            ++outcomes[2];
         }
     }
+    // Each end is reached, so the plans really test something.
+    EXPECT_GT(outcomes[0], 0);
+    EXPECT_GT(outcomes[1], 0);
+    EXPECT_GT(outcomes[2], 0);
 }
 
 } // namespace

@@ -263,18 +263,19 @@ TEST_F(CardCommandsTest, StrayAndRepeatedRepliesNeitherRestartNorRepeatABlock) {
     setCard(config);
     addTimeItems(3);
     commands.sendFromToolbar();
-    runFor(5000);
+    runFor(6000);
     std::vector<int> indexes;
     for (const auto& w : writesOf(kBlock))
         indexes.push_back(blockIndexOf(w));
     // Block 2's reply is garbled: it is resent after 500 ms, and every other block goes out once.
+    // A garbled reply is no answer, so the first sending of block 2 stays unanswered.
     EXPECT_EQ(indexes, (std::vector<int>{0, 1, 2, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(lastStatus(), message(4));
+    EXPECT_EQ(lastStatus(), message(25));
 }
 
 TEST_F(CardCommandsTest, AMenuCommandDuringATransferLeavesTheTransferAndItsDisplayAlone) {
     auto config = cardWith(16, 64);
-    config.faults.push_back({SimulatedFault::Action::Drop, kBlock, 1, 1, 0});
+    config.faults.push_back({SimulatedFault::Action::Late, kBlock, 1, 1, 700});
     setCard(config);
     addTimeItems(3);
     commands.sendFromToolbar();

@@ -86,7 +86,7 @@ TEST_F(ParameterExchangeTest, AMeaninglessParameterReplySetsNoList) {
 
 TEST_F(ParameterExchangeTest, GetParaDuringATransferOfTheMainWindowEndsAtOnce) {
     auto config = cardWith(16, 64);
-    config.faults.push_back({SimulatedFault::Action::Drop, 0x08, 1, 1, 0});
+    config.faults.push_back({SimulatedFault::Action::Late, 0x08, 1, 1, 700});
     setCard(config);
     addTimeItems(3);
     commands.sendFromToolbar();

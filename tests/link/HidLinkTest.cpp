@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -50,10 +51,11 @@ protected:
         }
         return true;
     }
-    // Returns once the reader has begun another read, having handled everything read before.
+    // Returns once the reader has handled everything read before: it hands a reply on after one
+    // more read has found nothing else waiting, and then begins the next.
     static bool readerMovedOn() {
         const int reads = card().readCalls();
-        return waitQuietly([&] { return card().readCalls() > reads; });
+        return waitQuietly([&] { return card().readCalls() >= reads + 2; });
     }
     // Returns once the reader has taken one more reply from the card and handled it.
     static bool replyReadAndHandled(int repliesBefore) {
@@ -211,6 +213,49 @@ TEST_F(HidLinkTest, AForgottenTargetIsNeverCalled) {
         link.requestClose();
         EXPECT_TRUE(waitClosed(link));
     }
+}
+
+// A target may deal with replies on the reader thread; those it takes never reach the main
+// thread. Replies that were already waiting when the one before was read share a burst.
+TEST_F(HidLinkTest, RepliesTakenOnTheReaderThreadAreNotQueuedAndBackToBackOnesShareABurst) {
+    struct TakingTarget : RecordingTarget {
+        std::mutex mutex;
+        std::vector<CardReply> taken;
+        bool takenOnMainThread = false;
+        bool takeOnReaderThread(const CardReply& reply) override {
+            if (reply.code() != 0x09)
+                return false;
+            std::lock_guard lock(mutex);
+            takenOnMainThread |= QThread::currentThread() == QCoreApplication::instance()->thread();
+            taken.push_back(reply);
+            return true;
+        }
+        std::size_t takenCount() {
+            std::lock_guard lock(mutex);
+            return taken.size();
+        }
+    };
+    SimulatedCardConfig config;
+    config.para.addr = 1;
+    config.faults.push_back({SimulatedFault::Action::Twice, 0x08, -1, 0, 0});
+    card().reset(config);
+    HidLink link;
+    TakingTarget target;
+    ASSERT_TRUE(link.open(&target));
+    const std::vector<std::uint8_t> stream(2 * 54, 0x11);
+    send(link, CardFrame::block(1, stream, 0, 2));
+    ASSERT_TRUE(waitQuietly([&] { return target.takenCount() == 2; }));
+    send(link, CardFrame::block(1, stream, 1, 2));
+    send(link, CardFrame::handshake(1));
+    ASSERT_TRUE(runEventsUntil([&] { return target.replies.size() == 1 && target.takenCount() == 4; }));
+    EXPECT_EQ(target.replies[0].code(), 0x01);
+    EXPECT_FALSE(target.takenOnMainThread);
+    std::lock_guard lock(target.mutex);
+    EXPECT_EQ(target.taken[0].burst, target.taken[1].burst);
+    EXPECT_NE(target.taken[1].burst, target.taken[2].burst);
+    EXPECT_NE(target.taken[0].burst, 0u);
+    link.requestClose();
+    EXPECT_TRUE(waitClosed(link));
 }
 
 // The writer counts a report before it writes it and the reader stamps a reply after reading

@@ -123,6 +123,7 @@ TEST(SimulatedCardEnvironment, ParsesFaultLists) {
         {"garble:01@2", {{Action::Garble, handshake, -1, 2, 0}}},
         {"late:09:5=700", {{Action::Late, block, 5, 0, 700}}},
         {"late:search@3=20", {{Action::Late, code(CardCommand::SearchScreen), -1, 3, 20}}},
+        {"lose:block:8@1", {{Action::Lose, block, 8, 1, 0}}},
         {"drop:0x0b, twice:sendpara",
          {{Action::Drop, code(CardCommand::Initial), -1, 0, 0},
           {Action::Twice, code(CardCommand::SendPara), -1, 0, 0}}},
@@ -140,7 +141,7 @@ TEST(SimulatedCardEnvironment, ParsesFaultLists) {
             EXPECT_EQ((*parsed)[i].lateMs, c.faults[i].lateMs);
         }
     }
-    for (const char* bad : {"drop", "drop:", "drop:0e", "drop:100", "lose:08", "drop:01:3", "drop:08:x",
+    for (const char* bad : {"drop", "drop:", "drop:0e", "drop:100", "explode:08", "drop:01:3", "drop:08:x",
                             "drop:08:1:2", "drop:08@0", "late:09", "twice:09=5", "drop:08,,twice:09"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(parseSimulatedFaults(bad));

@@ -48,6 +48,10 @@ TEST_F(SimCardTest, FaultsChangeOnlyTheChosenReplies) {
          {block(0), block(1)},
          {0xF6, 0x09}},
         {"twice", fault(Action::Twice, CardCommand::Initial), {CardFrame::initial(kAddress)}, {0x0B, 0x0B}},
+        {"lose the first sending of block 1",
+         fault(Action::Lose, CardCommand::ProgramBlock, 1, 1),
+         {block(0), block(1), block(1), block(2)},
+         {0x09, 0x09, 0x09}},
         {"late handshake overtaken",
          fault(Action::Late, CardCommand::Handshake, -1, 0, 100),
          {handshake, getPara},
@@ -61,7 +65,7 @@ TEST_F(SimCardTest, FaultsChangeOnlyTheChosenReplies) {
         for (const auto& f : c.frames)
             ASSERT_EQ(send(f), 65);
         EXPECT_EQ(replyCodes(), c.codes);
-        EXPECT_EQ(card().received().size(), c.frames.size()) << "every frame was still carried out";
+        EXPECT_EQ(card().received().size(), c.frames.size()) << "every frame written is recorded";
         hid_close(device_);
         device_ = nullptr;
     }

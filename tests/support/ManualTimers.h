@@ -19,7 +19,7 @@ public:
     bool fireNext();
     // Moves the clock forward without firing anything (to keep two clocks together).
     void moveTo(long long t) { now_ = t > now_ ? t : now_; }
-    long long now() const { return now_; }
+    long long now() const override { return now_; }
     bool isRunning(CommandTimer timer) const { return due_.count(timer) != 0; }
     long long dueAt(CommandTimer timer) const;
     // When the next timer falls due; -1 when none runs.

@@ -139,7 +139,15 @@ void SimulatedCard::exit() {
 }
 
 int SimulatedCard::write(int handle, const unsigned char* report, std::size_t length) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    const int written = writeLocked(handle, report, length);
+    // Woken after the unlock, a waiting reader does not block again on the lock at once.
+    lock.unlock();
+    replyReady_.notify_all();
+    return written;
+}
+
+int SimulatedCard::writeLocked(int handle, const unsigned char* report, std::size_t length) {
     if (!handles_.contains(handle) || vanished_)
         return -1;
     // The card has no numbered reports: report number 0 and at most one frame.
@@ -154,6 +162,9 @@ int SimulatedCard::write(int handle, const unsigned char* report, std::size_t le
     received_.push_back(frame);
     if (!config_.logPath.empty())
         appendSimulatedCardLog(config_.logPath, frame);
+    // Recorded as the host wrote it; the host cannot tell that it went no further.
+    if (frame.accepted && lostOnTheWayLocked(frame.bytes))
+        return static_cast<int>(length);
     if (frame.accepted) {
         handleFrameLocked(frame);
         ++acceptedFrames_;
@@ -161,7 +172,6 @@ int SimulatedCard::write(int handle, const unsigned char* report, std::size_t le
             vanished_ = true;
             for (auto& [id, h] : handles_)
                 h.replies.clear();
-            replyReady_.notify_all();
         }
     }
     return static_cast<int>(length);
@@ -309,13 +319,30 @@ void SimulatedCard::storeBlockLocked(const CardFrame::Bytes& b) {
     }
 }
 
+bool SimulatedCard::lostOnTheWayLocked(const CardFrame::Bytes& frame) {
+    const std::uint8_t command = frame[CardFrame::kCommandOffset];
+    const int blockIndex =
+        command == code(CardCommand::ProgramBlock) ? little16(frame, CardFrame::kDataOffset) : -1;
+    bool lost = false;
+    for (std::size_t i = 0; i < config_.faults.size(); ++i) {
+        const SimulatedFault& fault = config_.faults[i];
+        if (fault.action != SimulatedFault::Action::Lose || fault.command != command ||
+            (fault.blockIndex >= 0 && fault.blockIndex != blockIndex))
+            continue;
+        ++faultHits_[i];
+        lost |= fault.occurrence == 0 || faultHits_[i] == fault.occurrence;
+    }
+    return lost;
+}
+
 void SimulatedCard::queueReplyLocked(std::uint8_t command, int blockIndex, CardFrame::Bytes reply) {
     bool drop = false;
     bool twice = false;
     int delayMs = config_.replyDelayMs;
     for (std::size_t i = 0; i < config_.faults.size(); ++i) {
         const SimulatedFault& fault = config_.faults[i];
-        if (fault.command != command || (fault.blockIndex >= 0 && fault.blockIndex != blockIndex))
+        if (fault.action == SimulatedFault::Action::Lose || fault.command != command ||
+            (fault.blockIndex >= 0 && fault.blockIndex != blockIndex))
             continue;
         ++faultHits_[i];
         if (fault.occurrence > 0 && faultHits_[i] != fault.occurrence)
@@ -334,6 +361,8 @@ void SimulatedCard::queueReplyLocked(std::uint8_t command, int blockIndex, CardF
         case SimulatedFault::Action::Late:
             delayMs = fault.lateMs;
             break;
+        case SimulatedFault::Action::Lose:
+            break; // taken on the way in
         }
     }
     if (drop)
@@ -348,7 +377,6 @@ void SimulatedCard::queueReplyLocked(std::uint8_t command, int blockIndex, CardF
                              [](Clock::time_point t, const PendingReply& r) { return t < r.due; });
         replies.insert(at, twice ? 2 : 1, PendingReply{reply, due, delayMs});
     }
-    replyReady_.notify_all();
 }
 
 CardFrame::Bytes SimulatedCard::parameterReply(std::uint8_t replyCode) const {

@@ -21,6 +21,7 @@ struct SimulatedFault {
         Garble, // every byte of the reply is changed (the code becomes one the host does not know)
         Twice,  // the reply is sent two times
         Late,   // the reply is sent after `lateMs` instead of at once
+        Lose,   // the frame itself never reaches the card: not carried out, not answered
     };
     Action action = Action::Drop;
     std::uint8_t command = 0; // the command whose reply is affected
@@ -135,9 +136,11 @@ private:
         std::deque<PendingReply> replies; // ordered by due time
     };
 
+    int writeLocked(int handle, const unsigned char* report, std::size_t length);
     void handleFrameLocked(const ReceivedFrame& frame);
     void storeBlockLocked(const CardFrame::Bytes& frame);
     void queueReplyLocked(std::uint8_t command, int blockIndex, CardFrame::Bytes reply);
+    bool lostOnTheWayLocked(const CardFrame::Bytes& frame); // a Lose fault takes the frame
     CardFrame::Bytes parameterReply(std::uint8_t code) const;
     CardFrame::Bytes ackReply(std::uint8_t code) const;
     void persistStateLocked() const;

@@ -88,10 +88,9 @@ std::optional<SimulatedFault> parseFault(std::string_view item) {
         return std::nullopt;
 
     static constexpr std::pair<std::string_view, SimulatedFault::Action> kActions[] = {
-        {"drop", SimulatedFault::Action::Drop},
-        {"garble", SimulatedFault::Action::Garble},
-        {"twice", SimulatedFault::Action::Twice},
-        {"late", SimulatedFault::Action::Late},
+        {"drop", SimulatedFault::Action::Drop},   {"garble", SimulatedFault::Action::Garble},
+        {"twice", SimulatedFault::Action::Twice}, {"late", SimulatedFault::Action::Late},
+        {"lose", SimulatedFault::Action::Lose},
     };
     bool actionKnown = false;
     for (const auto& [name, action] : kActions)

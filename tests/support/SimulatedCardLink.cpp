@@ -55,12 +55,18 @@ void SimulatedCardLink::takeReplies() {
 
 void SimulatedCardLink::readDue() {
     const long long now = now_();
+    long long burstDue = -1;
     for (Pending& p : pending_) {
         if (p.due > now)
             break;
         if (!p.read) {
+            if (p.due != burstDue) {
+                burstDue = p.due;
+                ++bursts_;
+            }
             p.read = true;
             p.reply.writesStarted = writeCount_;
+            p.reply.burst = bursts_;
             p.target = target_;
         }
     }
@@ -105,7 +111,7 @@ void SimulatedCardLink::deliverReplies() {
     while (!pending_.empty() && pending_.front().read) {
         const Pending next = pending_.front();
         pending_.pop_front();
-        if (next.target != nullptr)
+        if (next.target != nullptr && !next.target->takeOnReaderThread(next.reply))
             next.target->cardReply(next.reply);
     }
 }

@@ -12,7 +12,9 @@ class CardReplyTarget;
 // A link without threads to the simulated card, for tests on a manual clock: a write reaches
 // the card at once; each reply is read when it falls due on the manual clock (at once, or
 // later for a slow card and late replies), stamped with the reports begun by then, and waits
-// until the test delivers it. A close takes effect at once unless the test holds it.
+// until the test delivers it; replies falling due together are read as one burst. Delivering a
+// reply first offers it to its target as the reader thread would (takeOnReaderThread). A close
+// takes effect at once unless the test holds it.
 class SimulatedCardLink : public CardLink {
 public:
     // `now` tells the time of each write (the manual clock).
@@ -67,6 +69,7 @@ private:
     bool closeRequested_ = false;
     bool holdClose_ = false;
     std::uint64_t writeCount_ = 0;
+    std::uint64_t bursts_ = 0;
     int opens_ = 0;
     int closes_ = 0;
 };

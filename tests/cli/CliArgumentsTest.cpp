@@ -22,7 +22,7 @@ TEST_F(CliFixture, CommandLinesGoodAndBad) {
     const QString o = QStringLiteral("-o");
     const QString missing = path(QStringLiteral("missing.xml"));
     const Line lines[] = {
-        {{QStringLiteral("--help")}, 0, "Usage: dravikctl [--home DIR] COMMAND"},
+        {{QStringLiteral("--help")}, 0, "Usage: dravikctl [--home DIR] [--device CARD] [--json] COMMAND"},
         {{QStringLiteral("-h")}, 0, "check-time"},
         {{QStringLiteral("encode"), QStringLiteral("--help")}, 0, "--geometry ROWSxCOLS[:RGB]"},
         {{QStringLiteral("send-para"), QStringLiteral("--bogus"), QStringLiteral("--help")},
@@ -131,7 +131,8 @@ TEST_F(CliFixture, CommandLinesGoodAndBad) {
 TEST_F(CliFixture, BareNameShowsTheUsageAndVersionTheVersion) {
     const auto bare = Dravikctl(QString()).run({});
     EXPECT_EQ(bare.exitCode, 0);
-    EXPECT_TRUE(bare.out.startsWith(QStringLiteral("Usage: dravikctl [--home DIR] COMMAND")))
+    EXPECT_TRUE(
+        bare.out.startsWith(QStringLiteral("Usage: dravikctl [--home DIR] [--device CARD] [--json] COMMAND")))
         << bare.out.toStdString();
     EXPECT_TRUE(bare.err.isEmpty()) << bare.err.toStdString();
 

@@ -68,23 +68,22 @@ TEST_F(SimBusTest, EnumeratesThePluggedCardsWithTheirPathsAndSerials) {
 }
 
 TEST_F(SimBusTest, OpensTheCardItsPathOrSerialNames) {
-    device_ = hid_open_path("simulated-card-2");
+    device_ = hid_open(SimulatedCard::kVendorId, SimulatedCard::kProductId, L"B2");
     ASSERT_NE(device_, nullptr);
     ASSERT_EQ(send(CardFrame::handshake(kAddress)), 65);
     EXPECT_TRUE(reply().has_value());
     EXPECT_TRUE(reached(2));
     EXPECT_TRUE(SimulatedCard::card(1).received().empty());
-
-    hid_device* bySerial = hid_open(SimulatedCard::kVendorId, SimulatedCard::kProductId, L"C3");
-    EXPECT_EQ(bySerial, nullptr) << "card 3 has no serial number";
-    bySerial = hid_open(SimulatedCard::kVendorId, SimulatedCard::kProductId, L"A1");
-    ASSERT_NE(bySerial, nullptr);
-    others_.push_back(bySerial);
-    ASSERT_EQ(write(bySerial, CardFrame::handshake(kAddress)), 65);
-    EXPECT_TRUE(reached(1));
     wchar_t serial[8] = {};
-    ASSERT_EQ(hid_get_serial_number_string(bySerial, serial, 8), 0);
-    EXPECT_EQ(std::wstring(serial), L"A1");
+    ASSERT_EQ(hid_get_serial_number_string(device_, serial, 8), 0);
+    EXPECT_EQ(std::wstring(serial), L"B2");
+
+    hid_device* byPath = hid_open_path("simulated-card");
+    ASSERT_NE(byPath, nullptr);
+    others_.push_back(byPath);
+    ASSERT_EQ(write(byPath, CardFrame::handshake(kAddress)), 65);
+    EXPECT_TRUE(reached(1));
+    EXPECT_TRUE(reached(2)) << "card 2 saw the frame for card 1";
 }
 
 TEST(SimulatedBusEnvironment, GivesEachCardItsSerialAndStateFile) {

@@ -110,8 +110,8 @@ HID_API_EXPORT hid_device* hid_open(unsigned short vendor_id, unsigned short pro
     // The first card found, or the first with that serial number.
     for (int n = 1; n <= SimulatedCard::pluggedCount(); ++n) {
         SimulatedCard& card = SimulatedCard::card(n);
-        if (serial_number != nullptr) {
-            const std::string serial = card.serial();
+        // A card without a serial number opens for any, as the model always did.
+        if (const std::string serial = card.serial(); serial_number != nullptr && !serial.empty()) {
             if (std::wstring(serial.begin(), serial.end()) != serial_number)
                 continue;
         }

@@ -49,10 +49,12 @@ Exit status:
   0  the command succeeded (its status message is printed on stdout); warnings about
      checked items that light no LED go to stderr
   1  the card command, or the compilation, failed, or no item is checked (the status
-     message and the likely causes are printed on stderr)
+     message and the likely causes are printed on stderr); --device names no connected
+     card; list finds none
   2  a usage error, or an input file that cannot be used: a program file that is missing or
      no program, a checked item whose file is missing, unreadable, of an unknown format or
-     too large, an output that cannot be written (one line on stderr)
+     too large, an output that cannot be written (one line on stderr); several cards are
+     connected and no --device chooses one (they are listed)
 )";
 
 const char* const kShow =

@@ -12,8 +12,11 @@
 #include "ui/StatusLine.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +141,18 @@ TEST(MainWindowCard, ConnectionPaneChoosesTheSecondCardAndKeepsIt) {
     {
         auto w = folder.openWindow(files);
         const QString before = w->statusLine()->connectionText();
+        // A click on the pane opens the menu.
+        QLabel* pane = nullptr;
+        for (QLabel* label : w->statusLine()->findChildren<QLabel*>()) {
+            if (label->accessibleName() == QStringLiteral("Connection"))
+                pane = label;
+        }
+        ASSERT_NE(pane, nullptr);
+        QTest::mouseClick(pane, Qt::LeftButton);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(qobject_cast<QMenu*>(popup), nullptr);
+        popup->close();
+
         std::unique_ptr<QMenu> menu(w->statusLine()->cardMenu());
         ASSERT_NE(menu, nullptr) << "two cards and no menu to choose";
         QAction* secondCard = nullptr;

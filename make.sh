@@ -18,8 +18,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config dpkg-dev
   qt6-base-dev qt6-svg-dev libhidapi-dev libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-wqy-microhei)
 # The package's checks: lintian, the launcher and metadata validators, the manual pages' renderer.
+# dbus-x11 is on every desktop: the tests must hold on a machine that has its D-Bus autolaunch.
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb xdotool x11-apps netpbm
-  lintian desktop-file-utils appstream man-db groff-base)
+  lintian desktop-file-utils appstream man-db groff-base dbus-x11)
 # CPack's Debian generator computes the dependencies with dpkg-shlibdeps and strips with binutils.
 PACKAGE_PACKAGES=(dpkg-dev binutils file)
 SCREENSHOT_PACKAGES=(xvfb xdotool x11-apps netpbm)
@@ -35,8 +36,11 @@ ensure_packages() {
   echo "Installing: ${missing[*]}"
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # A desktop's automatic updates may hold the package manager's lock for a while.
+  local lock=(-o DPkg::Lock::Timeout=300)
+  echo "(should another package manager hold the lock, such as automatic updates, this waits up to 5 minutes for it)"
+  $sudo apt-get "${lock[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # A compiler cache, where one is installed, makes rebuilds of other trees cheap.
@@ -64,6 +68,11 @@ case "${1:-build}" in
     build_release
     ;;
   run)
+    # The editor needs a desktop; say so before building, rather than let Qt abort.
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      echo "No display here (DISPLAY and WAYLAND_DISPLAY are unset): the editor needs a desktop; use the command-line companion instead: ./make.sh build && build/dravikctl --help" >&2
+      exit 1
+    fi
     build_release
     if [ -x build/dravik ]; then
       exec build/dravik
@@ -104,9 +113,11 @@ case "${1:-build}" in
   bench)
     ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
     configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release -DDRAVIK_TESTS=ON -DDRAVIK_BENCH=ON
-    # Only the programs: the build also leaves bench_*_autogen folders here.
+    # Every benchmark program; Qt's *_autogen folders sit beside them.
     for b in build-bench/bench/bench_*; do
-      if [ -f "$b" ] && [ -x "$b" ]; then "$b" "${@:2}"; fi
+      case "$b" in *_autogen) continue ;; esac
+      [ -f "$b" ] && [ -x "$b" ] || continue
+      "$b" "${@:2}"
     done
     ;;
   fuzz)

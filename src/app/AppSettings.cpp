@@ -101,6 +101,7 @@ void AppSettings::loadSettings(const AppFolders& folders, bool createFolders) {
         p.bat = byte(ini, QStringLiteral("bat"));
         accessCode = readAccessCode(ini);
         imageEditor = text(ini, QStringLiteral("imageEditor")).trimmed();
+        cardDevice = text(ini, QStringLiteral("cardDevice")).trimmed();
     }
 
     if (createFolders) {
@@ -142,5 +143,8 @@ bool AppSettings::saveSettings() const {
     };
     for (const auto& [key, value] : keys)
         ini.setValue(kSection, QLatin1String(key), value);
+    // Only a choice made is written; a file without it keeps the sixteen keys.
+    if (!cardDevice.isEmpty() || ini.value(kSection, QStringLiteral("cardDevice")))
+        ini.setValue(kSection, QStringLiteral("cardDevice"), cardDevice);
     return ini.save(iniPath);
 }

@@ -37,6 +37,9 @@ struct AppSettings {
     // The image editor's command line (program and arguments); empty: look for a known one. Only
     // ever set by editing the file.
     QString imageEditor;
+    // The card the editor opens when several are connected, as CardDevice::key() names it
+    // ("serial:...", else "usb:..." or "path:..."); empty for the first on the bus.
+    QString cardDevice;
 
     // Builds the paths for `folder` (everything in it), or for the running program's layout when
     // empty; reads "app.ini", creates the user's folder and its data and user folders when missing
@@ -44,8 +47,8 @@ struct AppSettings {
     void loadSettings(const QString& folder = QString(), bool createFolders = true);
     // The same for the folders of a layout already chosen.
     void loadSettings(const AppFolders& folders, bool createFolders = true);
-    // Writes the sixteen keys into "app.ini", keeping whatever else the file holds; makes the
-    // user's folder first if it is missing.
-    // False when the file could not be written, or exists but could not be read.
+    // Writes the sixteen keys, and "cardDevice" once a card was chosen, into "app.ini", keeping whatever else
+    // the file holds; makes the user's folder first if it is missing. False when the file could not be
+    // written, or exists but could not be read.
     bool saveSettings() const;
 };

@@ -50,6 +50,8 @@ constexpr std::pair<const char*, const char*> kEditorTexts[] = {
                       "imageEditor= under [App] in %1"},
     {"imageEditorFailed", "Cannot start the image editor %1: check imageEditor= under [App] in %2"},
     {"helpNotOpened", "No web browser opened the manual %1"},
+    {"anyCard", "First card found"},
+    {"noCard", "No card connected"},
 };
 
 struct LanguageFile {

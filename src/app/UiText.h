@@ -41,7 +41,8 @@ public:
     static QString languageSection(int language);
     // All keys in file order: named texts, "action%d", "border%d", "borderColor%d", "msg%d", panel
     // texts, then the editor's later texts ("unlitItem", "openFailed", "saveFailed", "closeUnsaved",
-    // "textSaveFailed", "allPages", "noImageEditor", "imageEditorFailed", "helpNotOpened").
+    // "textSaveFailed", "allPages", "noImageEditor", "imageEditorFailed", "helpNotOpened", "anyCard",
+    // "noCard").
     static const QStringList& keys();
 
     // Replaces every text with the file's texts of the resolved language; a missing or unreadable

@@ -1,11 +1,14 @@
 #include "cli/CardCommandLine.h"
 
+#include "cli/CardChoice.h"
+#include "cli/CardListing.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCardSession.h"
 #include "cli/CliExit.h"
 #include "cli/CliHome.h"
 #include "cli/CliOutput.h"
 #include "cli/FailureHints.h"
+#include "cli/JsonReport.h"
 #include "cli/ParameterLabels.h"
 #include "cli/ProgramCompiler.h"
 #include "cli/ProgressPrinter.h"
@@ -13,6 +16,10 @@
 #include "encode/ProgramEncoder.h"
 #include "link/CardFrame.h"
 #include "program/ProgramList.h"
+
+#include <QJsonArray>
+
+#include <optional>
 
 namespace {
 
@@ -22,10 +29,9 @@ QString withoutTabs(QString text) {
     return text;
 }
 
-// The send compiled the program for the card's screen inside the session; the same compilation
-// here tells which items that screen leaves dark.
-void warnAboutUnlitItems(const ProgramList& program, const CliCardSession::Outcome& outcome,
-                         const AppSettings& settings) {
+// The screen the send compiled for: the configured one for address 255, else the card's own.
+std::optional<SendGeometry> sentGeometry(const CliCardSession::Outcome& outcome,
+                                         const AppSettings& settings) {
     SendGeometry geometry;
     if (settings.screenPara.hostAddr == CardFrame::kBroadcastAddress) {
         geometry.rgb = settings.screenPara.rgb;
@@ -36,23 +42,54 @@ void warnAboutUnlitItems(const ProgramList& program, const CliCardSession::Outco
         geometry.height = h->height;
         geometry.width = h->width;
     } else {
-        return;
+        return std::nullopt;
     }
-    ProgramEncoder encoder(settings.dataFolder);
-    encoder.setTextColor(settings.color);
-    if (encoder.encodeProgram(program, geometry).ok())
-        UnlitWarnings::print(program, encoder.stream(), geometry);
+    return geometry;
+}
+
+// The items that screen leaves dark, from the stream the send compiled.
+QStringList unlitItems(const ProgramList& program, const std::vector<std::uint8_t>& stream,
+                       const std::optional<SendGeometry>& geometry) {
+    if (!geometry || stream.empty())
+        return {};
+    return UnlitWarnings::lines(program, stream, *geometry);
+}
+
+QJsonObject sendReport(const CliCardSession& session, const std::optional<SendGeometry>& geometry,
+                       const QStringList& warnings) {
+    QJsonObject report;
+    const std::vector<std::uint8_t>& stream = session.stream();
+    if (!stream.empty()) {
+        report.insert(QStringLiteral("bytes"), static_cast<qint64>(stream.size()));
+        report.insert(QStringLiteral("blocks"), static_cast<qint64>(CardFrame::blockCount(stream.size())));
+    } else {
+        report.insert(QStringLiteral("bytes"), QJsonValue());
+        report.insert(QStringLiteral("blocks"), QJsonValue());
+    }
+    if (geometry)
+        report.insert(QStringLiteral("screen"), QJsonObject{{QStringLiteral("height"), geometry->height},
+                                                            {QStringLiteral("width"), geometry->width},
+                                                            {QStringLiteral("rgb"), geometry->rgb}});
+    else
+        report.insert(QStringLiteral("screen"), QJsonValue());
+    report.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(warnings));
+    return report;
+}
+
+bool sends(CliCommand c) {
+    return c == CliCommand::Send || c == CliCommand::Show;
 }
 
 } // namespace
 
-int CardCommandLine::run(const CliArguments& args, CliHome& home) {
+int CardCommandLine::run(const CliArguments& args, CliHome& home, const GivenProgram* given) {
     AppSettings& settings = home.settings();
-    ProgramList program;
-    if (args.command == CliCommand::Send) {
-        if (const int exit = ProgramCompiler::load(args.program, home, program); exit != kExitOk)
+    ProgramList loaded;
+    if (args.command == CliCommand::Send && !given) {
+        if (const int exit = ProgramCompiler::load(args.program, home, loaded); exit != kExitOk)
             return exit;
     }
+    const ProgramList& program = given ? *given->program : loaded;
     QString error;
     ParaBlock para;
     if (args.command == CliCommand::SendPara && !args.para.apply(settings.screenPara, &para, &error)) {
@@ -60,12 +97,36 @@ int CardCommandLine::run(const CliArguments& args, CliHome& home) {
         return kExitUsage;
     }
 
-    CliCardSession session(settings, home.texts(), program);
+    QJsonObject report{{QStringLiteral("command"), commandName(args.command)}};
+    const std::vector<CardDevice> cards = CardDevice::connected();
+    const CardChoice choice = CardChoice::choose(args.device, cards);
+    if (choice.outcome == CardChoice::Outcome::Several || choice.outcome == CardChoice::Outcome::NotFound) {
+        const QStringList lines = choice.explain(args.device, cards);
+        printReason(lines.first());
+        for (const QString& line : lines.mid(1))
+            printLine(stderr, line);
+        if (choice.outcome == CardChoice::Outcome::Several)
+            return kExitUsage;
+        if (args.json) {
+            report.insert(QStringLiteral("status"), QStringLiteral("card-not-found"));
+            report.insert(QStringLiteral("message"), lines.first());
+            JsonReport::print(report);
+        }
+        return kExitCardFailed;
+    }
+    if (choice.card)
+        report.insert(QStringLiteral("card"), CardListing::json(choice.number, *choice.card));
+
+    CliCardSession session(settings, home.texts(), program, given ? given->texts : nullptr,
+                           given ? given->dataFolder : QString());
+    if (choice.card)
+        session.chooseCard(QStringLiteral("path:") + choice.card->path);
     ProgressPrinter progress(stderr, ProgressPrinter::isTerminal(stderr),
                              home.message(StatusMessage::Sending));
     CliCardSession::Outcome outcome;
     switch (args.command) {
     case CliCommand::Send:
+    case CliCommand::Show:
         session.setProgress(&progress);
         outcome = session.send();
         break;
@@ -87,9 +148,27 @@ int CardCommandLine::run(const CliArguments& args, CliHome& home) {
     default:
         return kExitUsage;
     }
+    // A bar left without its line end would run into the message.
+    progress.finish();
 
     const QString message = withoutTabs(outcome.message);
-    if (!succeeded(outcome.status)) {
+    const bool ok = succeeded(outcome.status);
+    report.insert(QStringLiteral("status"), JsonReport::statusName(outcome.status));
+    report.insert(QStringLiteral("message"), message);
+    QStringList warnings;
+    if (sends(args.command)) {
+        const auto geometry = sentGeometry(outcome, settings);
+        if (ok)
+            warnings = unlitItems(program, session.stream(), geometry);
+        const QJsonObject sent = sendReport(session, geometry, warnings);
+        for (auto it = sent.begin(); it != sent.end(); ++it)
+            report.insert(it.key(), it.value());
+    }
+    if (outcome.parameters)
+        report.insert(QStringLiteral("parameters"),
+                      JsonReport::parameters(*outcome.parameters, settings.screenPara.port));
+
+    if (!ok) {
         printLine(stderr, message);
         const QStringList hints = FailureHints::explain(outcome, settings);
         for (qsizetype i = 0; i < hints.size(); ++i) {
@@ -98,16 +177,25 @@ int CardCommandLine::run(const CliArguments& args, CliHome& home) {
             else
                 printLine(stderr, hints[i]);
         }
+        if (args.json) {
+            report.insert(QStringLiteral("hints"), QJsonArray::fromStringList(hints));
+            JsonReport::print(report);
+        }
         return outcome.status == CommandStatus::ProgramUnconfirmed ? kExitUnconfirmed : kExitCardFailed;
     }
-    printLine(stdout, message);
-    if (args.command == CliCommand::Send)
-        warnAboutUnlitItems(program, outcome, settings);
-    if (outcome.parameters) {
+    if (!args.json)
+        printLine(stdout, message);
+    for (const QString& warning : warnings)
+        printReason(QStringLiteral("warning: ") + warning);
+    if (outcome.parameters && !args.json) {
         const ScreenParaEntry labels = ParameterLabels::of(*outcome.parameters, settings.screenPara.port);
         for (const QString& line : ParameterLabels::lines(labels))
             printLine(stdout, line);
     }
+    if (args.command == CliCommand::SearchScreen)
+        report.insert(QStringLiteral("settingsSaved"), outcome.settingsSaved);
+    if (args.json)
+        JsonReport::print(report);
     if (!outcome.settingsSaved) {
         printReason(QStringLiteral("%1: cannot write the screen found into it").arg(settings.iniPath));
         return kExitCardFailed;

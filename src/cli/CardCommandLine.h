@@ -1,11 +1,23 @@
 #pragma once
 
+#include <QString>
+
 class CliHome;
+class ProgramList;
+class TextItemRenderer;
 struct CliArguments;
 
-// The commands that talk to the card: send, check-time, initial, search-screen, get-para and
-// send-para. Prints the end status message (stdout on success, stderr with hints on failure).
+// The commands that talk to the card: send, show, check-time, initial, search-screen, get-para
+// and send-para. Chooses the card (--device), runs the command and prints the end status message
+// (stdout on success, stderr with hints on failure), or with --json one JSON object on stdout.
 class CardCommandLine {
 public:
-    static int run(const CliArguments& args, CliHome& home);
+    // A program made in memory (show) in place of send's file; its texts come from `texts`.
+    struct GivenProgram {
+        const ProgramList* program = nullptr;
+        TextItemRenderer* texts = nullptr;
+        QString dataFolder;
+    };
+
+    static int run(const CliArguments& args, CliHome& home, const GivenProgram* given = nullptr);
 };

@@ -4,33 +4,62 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 bool takesProgram(CliCommand c) {
     return c == CliCommand::Encode || c == CliCommand::Render || c == CliCommand::Send;
 }
 
+bool talksToCard(CliCommand c) {
+    switch (c) {
+    case CliCommand::Show:
+    case CliCommand::Send:
+    case CliCommand::CheckTime:
+    case CliCommand::Initial:
+    case CliCommand::SearchScreen:
+    case CliCommand::GetPara:
+    case CliCommand::SendPara:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Which command accepts which option; --home and --help go with every command.
 bool accepts(CliCommand c, const QString& option) {
     if (option == u"output" || option == u"geometry")
-        return c == CliCommand::Encode || c == CliCommand::Render;
+        return c == CliCommand::Encode || c == CliCommand::Render || c == CliCommand::Show;
     if (option == u"scale")
-        return c == CliCommand::Render;
+        return c == CliCommand::Render || c == CliCommand::Show;
+    if (option == u"device")
+        return talksToCard(c);
+    if (option == u"json")
+        return c == CliCommand::List || c == CliCommand::GetPara || c == CliCommand::SearchScreen ||
+               c == CliCommand::Send || c == CliCommand::Show;
     if (ParaOverrides::isOption(option))
         return c == CliCommand::SendPara;
+    if (ShowOptions::isOption(option) || ShowOptions::isFlag(option))
+        return c == CliCommand::Show;
     return false;
 }
 
 bool takesValue(const QString& option) {
     return option == u"home" || option == u"output" || option == u"geometry" || option == u"scale" ||
-           ParaOverrides::isOption(option);
+           option == u"device" || ParaOverrides::isOption(option) || ShowOptions::isOption(option);
+}
+
+bool isFlag(const QString& option) {
+    return option == u"json" || ShowOptions::isFlag(option);
 }
 
 // Every option any command takes, for spelling help.
 QStringList optionNames() {
-    QStringList names{QStringLiteral("--home"),  QStringLiteral("--output"), QStringLiteral("--geometry"),
-                      QStringLiteral("--scale"), QStringLiteral("--help"),   QStringLiteral("--version")};
-    for (const QString& name : ParaOverrides::names())
+    QStringList names{QStringLiteral("--home"),   QStringLiteral("--output"), QStringLiteral("--geometry"),
+                      QStringLiteral("--scale"),  QStringLiteral("--help"),   QStringLiteral("--version"),
+                      QStringLiteral("--device"), QStringLiteral("--json")};
+    for (const QString& name : ParaOverrides::names() + ShowOptions::names())
         names << QStringLiteral("--") + name;
     return names;
 }
@@ -105,6 +134,31 @@ CliArguments CliArguments::parse(const QStringList& args) {
     return a;
 }
 
+CliArguments CliArguments::checkShow(CliArguments a, std::vector<ShowOptions::Source> items) {
+    a.show.items = std::move(items);
+    if (a.show.items.empty())
+        return failed(a, QStringLiteral("show needs a text, '-' for lines from standard input, --image, "
+                                        "--animation or --clock"));
+    const auto standardInputs = std::count_if(a.show.items.begin(), a.show.items.end(), [](const auto& s) {
+        return s.kind == ShowOptions::Source::Kind::StandardInput;
+    });
+    if (standardInputs > 1)
+        return failed(a, QStringLiteral("show reads standard input once: give '-' only once"));
+    const bool offline = !a.output.isEmpty() || !a.show.render.isEmpty();
+    if (!a.output.isEmpty() && !a.show.render.isEmpty())
+        return failed(a, QStringLiteral("show takes -o FILE or --render FILE.png, not both"));
+    if (offline && !a.device.isEmpty())
+        return failed(a, QStringLiteral("--device chooses the card to send to: not with -o or --render"));
+    if (offline && a.json)
+        return failed(a, QStringLiteral("--json describes a send: not with -o or --render"));
+    if (!offline && a.geometry)
+        return failed(a,
+                      QStringLiteral("--geometry is for -o and --render; a send uses the card's own screen"));
+    if (a.show.render.isEmpty() && a.scale != kDefaultScale)
+        return failed(a, QStringLiteral("--scale is for --render"));
+    return a;
+}
+
 CliArguments CliArguments::parseLine(const QStringList& args) {
     CliArguments a;
     // A bare dravikctl is someone finding out what it does.
@@ -129,6 +183,8 @@ CliArguments CliArguments::parseLine(const QStringList& args) {
     QStringList positional;
     // Options and their values in order, checked once the command is known.
     QList<std::pair<QString, QString>> given;
+    // show's items in the order of the line: its texts and the options that add an item.
+    std::vector<ShowOptions::Source> items;
     bool onlyPositional = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -139,6 +195,8 @@ CliArguments CliArguments::parseLine(const QStringList& args) {
                     return failed(a, unknownCommand(arg));
             } else {
                 positional << arg;
+                using Kind = ShowOptions::Source::Kind;
+                items.push_back({arg == u"-" && !onlyPositional ? Kind::StandardInput : Kind::Text, arg});
             }
             continue;
         }
@@ -154,6 +212,14 @@ CliArguments CliArguments::parseLine(const QStringList& args) {
             name.truncate(eq);
             hasValue = true;
         }
+        if (arg.startsWith(u"--") && isFlag(name)) {
+            if (hasValue)
+                return failed(a, QStringLiteral("option '--%1' takes no value").arg(name));
+            given.append({name, QString()});
+            if (name == u"clock")
+                items.push_back({ShowOptions::Source::Kind::Clock, {}});
+            continue;
+        }
         if ((!arg.startsWith(u"--") && arg != u"-o") || !takesValue(name)) {
             const QString typed = arg.section(u'=', 0, 0);
             return failed(
@@ -165,6 +231,10 @@ CliArguments CliArguments::parseLine(const QStringList& args) {
             value = args[++i];
         }
         given.append({name, value});
+        if (ShowOptions::addsItem(name))
+            items.push_back(
+                {name == u"image" ? ShowOptions::Source::Kind::Image : ShowOptions::Source::Kind::Animation,
+                 value});
     }
 
     if (a.command == CliCommand::None && given.isEmpty())
@@ -179,7 +249,24 @@ CliArguments CliArguments::parseLine(const QStringList& args) {
             return failed(a, QStringLiteral("no command given"));
         if (!accepts(a.command, name))
             return failed(a, QStringLiteral("%1 takes no option --%2").arg(commandName(a.command), name));
-        if (name == u"output") {
+        if (name == u"device") {
+            if (value.trimmed().isEmpty())
+                return failed(a,
+                              QStringLiteral("--device needs a path, a serial number or a number from list"));
+            a.device = value.trimmed();
+        } else if (name == u"json") {
+            a.json = true;
+        } else if (ShowOptions::isOption(name) || ShowOptions::isFlag(name)) {
+            QString reason;
+            if (ShowOptions::addsItem(name)) {
+                // Already in `items`, where it stands among the texts; only its value is checked.
+                ShowOptions probe;
+                if (!probe.set(name, value, &reason))
+                    return failed(a, reason);
+            } else if (!a.show.set(name, value, &reason)) {
+                return failed(a, reason);
+            }
+        } else if (name == u"output") {
             if (value.isEmpty())
                 return failed(a, QStringLiteral("-o needs a file name"));
             a.output = value;
@@ -215,6 +302,8 @@ CliArguments CliArguments::parseLine(const QStringList& args) {
         return a;
     }
     const QString name = commandName(a.command);
+    if (a.command == CliCommand::Show)
+        return checkShow(a, std::move(items));
     if (takesProgram(a.command)) {
         if (positional.isEmpty())
             return failed(a, QStringLiteral("%1 needs a program file").arg(name));

@@ -2,6 +2,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/ParaOverrides.h"
+#include "cli/ShowOptions.h"
 #include "encode/SendGeometry.h"
 
 #include <QString>
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // --geometry ROWSxCOLS[:RGB]; without RGB the configured colour mode applies.
 struct GeometryOption {
@@ -34,6 +36,9 @@ struct CliArguments {
     std::optional<GeometryOption> geometry;
     int scale = kDefaultScale; // --scale N
     ParaOverrides para;        // send-para's options
+    ShowOptions show;          // show's items and attributes
+    QString device;            // --device PATH|SERIAL|N: the card of a card command; empty: the only one
+    bool json = false;         // --json: the result as one JSON object on stdout
     QString error;             // why the line is not usable; empty when it is
 
     bool ok() const { return error.isEmpty(); }
@@ -47,4 +52,6 @@ struct CliArguments {
 
 private:
     static CliArguments parseLine(const QStringList& args);
+    // show's items in the order given, and the options that go together.
+    static CliArguments checkShow(CliArguments a, std::vector<ShowOptions::Source> items);
 };

@@ -7,12 +7,20 @@ namespace {
 constexpr std::uint32_t kRed = 0x0000FF;
 } // namespace
 
-CliCardSession::CliCardSession(AppSettings& settings, const UiText& texts, const ProgramList& program)
-    : settings_(settings), encoder_(settings.dataFolder),
+CliCardSession::CliCardSession(AppSettings& settings, const UiText& texts, const ProgramList& program,
+                               TextItemRenderer* textRenderer, const QString& dataFolder)
+    : settings_(settings), encoder_(makeEncoder(settings, textRenderer, dataFolder)),
       commands_(*this, link_, commandTimers_, settings.screenPara, texts, program, encoder_),
       exchange_(*this, link_, panelTimers_, settings.screenPara, texts) {
     commandRelay_.setClient(&commands_);
     panelRelay_.setClient(&exchange_);
+}
+
+ProgramEncoder CliCardSession::makeEncoder(const AppSettings& settings, TextItemRenderer* textRenderer,
+                                           const QString& dataFolder) {
+    if (textRenderer)
+        return ProgramEncoder(dataFolder, *textRenderer);
+    return ProgramEncoder(settings.dataFolder);
 }
 
 // Every end requests the close. Frames handed over before it (a clock sent to address 255, the

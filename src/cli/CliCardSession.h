@@ -1,12 +1,12 @@
 #pragma once
 
-#include "commands/TimerRelay.h"
 #include "cli/WatchedLink.h"
 #include "commands/CardCommandHost.h"
 #include "commands/CardCommands.h"
 #include "commands/ParameterExchange.h"
 #include "commands/ParameterExchangeHost.h"
 #include "commands/QtTimerService.h"
+#include "commands/TimerRelay.h"
 #include "encode/ProgramEncoder.h"
 #include "link/HidLink.h"
 #include "link/ParameterReply.h"
@@ -16,8 +16,10 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 struct AppSettings;
+class TextItemRenderer;
 class ProgramList;
 class ProgressPrinter;
 class UiText;
@@ -36,11 +38,19 @@ public:
         bool settingsSaved = true;                      // search-screen: app.ini was written
     };
 
-    // `settings` lends the screen set-up and takes over a search reply; `program` is what send sends.
-    CliCardSession(AppSettings& settings, const UiText& texts, const ProgramList& program);
+    // `settings` lends the screen set-up and takes over a search reply; `program` is what send
+    // sends. Its texts are read from the data folder, or, when `texts` is given, from those it
+    // holds for `dataFolder` (not owned; must outlive the session).
+    CliCardSession(AppSettings& settings, const UiText& texts, const ProgramList& program,
+                   TextItemRenderer* textRenderer = nullptr, const QString& dataFolder = {});
     ~CliCardSession() override;
     CliCardSession(const CliCardSession&) = delete;
     CliCardSession& operator=(const CliCardSession&) = delete;
+
+    // The card to open (a CardDevice key); empty for the first on the bus.
+    void chooseCard(const QString& key) { hidLink_.chooseCard(key); }
+    // The stream the last send compiled; empty when it compiled none.
+    const std::vector<std::uint8_t>& stream() const { return encoder_.stream(); }
 
     // Shows the progress of a transfer; not owned, may be null.
     void setProgress(ProgressPrinter* progress) { progress_ = progress; }
@@ -67,6 +77,8 @@ public:
     void showParameterReply(const ParameterReply& reply) override;
 
 private:
+    static ProgramEncoder makeEncoder(const AppSettings& settings, TextItemRenderer* textRenderer,
+                                      const QString& dataFolder);
     Outcome run(const std::function<void()>& start, const std::function<CommandStatus()>& status);
     void finish();
 

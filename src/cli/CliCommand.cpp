@@ -5,8 +5,10 @@
 
 namespace {
 
-constexpr std::array<std::pair<CliCommand, const char*>, 9> kNames{{
+constexpr std::array<std::pair<CliCommand, const char*>, 11> kNames{{
     {CliCommand::Help, "help"},
+    {CliCommand::Show, "show"},
+    {CliCommand::List, "list"},
     {CliCommand::Encode, "encode"},
     {CliCommand::Render, "render"},
     {CliCommand::Send, "send"},

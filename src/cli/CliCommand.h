@@ -7,6 +7,8 @@
 enum class CliCommand {
     None, // only global options were given
     Help, // "help [COMMAND]"
+    Show,
+    List,
     Encode,
     Render,
     Send,

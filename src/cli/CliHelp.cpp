@@ -2,11 +2,15 @@
 
 namespace {
 
-const char* const kOverview = R"(Usage: dravikctl [--home DIR] COMMAND [ARGUMENTS]
+const char* const kOverview = R"(Usage: dravikctl [--home DIR] [--device CARD] [--json] COMMAND [ARGUMENTS]
 
 Command-line companion of Dravik, the editor and loader of the USB LED message sign.
 
 Commands:
+  show TEXT... [OPTIONS]
+                        put a message on the sign: each TEXT one text item ('-' reads
+                        standard input, one item per line), with an effect, speed, colour...
+  list                  list the connected signs' cards
   encode PROGRAM.xml -o FILE [--geometry ROWSxCOLS[:RGB]]
                         compile the checked items into the sign's byte stream
   render PROGRAM.xml -o FILE.png [--geometry ROWSxCOLS[:RGB]] [--scale N]
@@ -23,6 +27,14 @@ Options:
   --home DIR   the folder of app.ini, screenPara.xml, data/ and language/
                (default: the folder of this program when it holds language/, else
                $XDG_DATA_HOME/dravik, that is ~/.local/share/dravik, as for the editor)
+  --device CARD
+               the card a card command talks to when several are connected: its device
+               path, its USB serial number or USB location, or its number in 'list'.
+               Without it the only card connected is used; with several the command
+               refuses and lists them
+  --json       for list, get-para, search-screen, send and show: print the result as one
+               JSON object on one line of stdout, with English keys that stay the same in
+               every language; the exit status is the same as without it
   -h, --help   show help; 'dravikctl COMMAND --help' shows the help of COMMAND
   --version    show the version
 
@@ -37,12 +49,79 @@ Exit status:
   0  the command succeeded (its status message is printed on stdout); warnings about
      checked items that light no LED go to stderr
   1  the card command, or the compilation, failed, or no item is checked (the status
-     message and the likely causes are printed on stderr)
+     message and the likely causes are printed on stderr); --device names no connected
+     card; list finds none
   2  a usage error, or an input file that cannot be used: a program file that is missing or
      no program, a checked item whose file is missing, unreadable, of an unknown format or
-     too large, an output that cannot be written (one line on stderr)
-  3  send only: every block went out, but the card did not confirm them all, so it may not
-     hold the whole program; sending it again fixes that (the message is on stderr)
+     too large, an output that cannot be written (one line on stderr); several cards are
+     connected and no --device chooses one (they are listed)
+  3  send and show only: every block went out, but the card did not confirm them all, so it
+     may not hold the whole program; sending it again fixes that (the message is on stderr)
+)";
+
+const char* const kShow =
+    R"text(Usage: dravikctl [--home DIR] [--device CARD] [--json] show TEXT... [OPTIONS]
+
+Puts a message on the sign in one command. Each TEXT becomes one text item; '-' reads
+standard input and makes one text item of every line that is not blank. --image, --animation
+and --clock add items where they stand among the texts. The items are made exactly as the
+editor makes them, so the sign shows what the editor would send for the same items; nothing
+is written to DIR. Without -o or --render the program is sent as 'send' sends one.
+
+Items:
+  --image FILE.bmp      a picture item (BMP, or any picture the editor reads)
+  --animation FILE.gif  an animation item
+  --clock               a clock item: the sign shows its own date and time
+
+Every text and picture item gets (defaults: those of a new item in the editor):
+  --effect EFFECT       its number 0 to 27 or its name, in the configured language or in
+                        English, case, spaces and '-' ignored: Immediate, Continuous scroll
+                        left, Continuous scroll right, Move left, Move right, Move up, Move
+                        down, Wipe left, Wipe right, Wipe up, Wipe down, Wipe up-left, Wipe
+                        up-right, Wipe down-left, Wipe down-right, Open horizontally, Close
+                        horizontally, Open vertically, Close vertically, Horizontal blinds,
+                        Vertical blinds, Interlace horizontally, Interlace vertically, Snow,
+                        Random dots, Flash, Laser, Random effect
+  --speed N             1 to 6, as the editor's list (default 2)
+  --stay N, --hold N    how long it stays, 1 to 6 (default 1)
+  --border BORDER       0 to 3 or None, Static, Running, Flashing
+  --border-color COLOR  0 to 6 or Red, Green, Yellow, Blue, Purple, Cyan, White
+  --border-speed N      1 to 6
+Every text item gets:
+  --align WHERE         left, center or right
+  --y-offset N          -9 to 9 (default 0)
+  --rtl                 right to left (Arabic, Hebrew)
+  --face FAMILY         an installed font family (default: the editor's last choice)
+  --size POINTS         9 to 16 points, as the editor's list (default: its last choice)
+  --color COLOR         red, green, yellow, blue, purple, cyan, white or #RRGGBB
+                        (default: the editor's last choice)
+  --bold, --italic, --underline
+
+Instead of sending:
+  -o FILE               write the stream, as 'encode' does
+  --render FILE.png     draw the pages, as 'render' does (with --scale N)
+  --geometry ROWSxCOLS[:RGB]
+                        the screen to compile for with -o or --render (default: app.ini's)
+
+Examples:
+  dravikctl show "Back at 3"
+  dravikctl --device 2 show --effect "move left" --speed 4 --color green "Back at 3"
+  echo "Queue: $(wc -l < queue.txt)" | dravikctl show - --clock
+  dravikctl show --render preview.png --size 12 --bold "Open"
+)text";
+
+const char* const kList = R"(Usage: dravikctl [--json] list
+
+Lists every connected sign's card (USB vendor 8888, product 0006), one a line: its number
+(for --device), its device path, and its USB serial number, USB location and interface where
+the system reports them. With --json: {"cards": [{"number", "path", "serial", "location",
+"interface", "key"}]}, null for what is not reported.
+
+With no card connected it says so, with the likely causes, on stderr and exits with 1 (with
+--json after printing {"cards": []}). Example:
+  dravikctl list
+  1  /dev/hidraw3  serial 0001A  usb 1-1.4  interface 0
+  2  /dev/hidraw5  usb 1-1.3  interface 0
 )";
 
 const char* const kEncode =
@@ -87,7 +166,7 @@ Example:
   dravikctl render user/shop.xml -o shop.png --scale 6
 )";
 
-const char* const kSend = R"(Usage: dravikctl [--home DIR] send PROGRAM.xml
+const char* const kSend = R"(Usage: dravikctl [--home DIR] [--device CARD] [--json] send PROGRAM.xml
 
 Sends the program as the editor's toolbar Send does: needs at least one checked item and
 every checked item's file readable (both checked before the card is opened), opens the card,
@@ -101,38 +180,51 @@ after its last one; if an answer is still missing then, the send goes on, but en
 status 3: the card may not hold the whole program, and sending it again fixes that.
 
 Progress goes to stderr: a bar redrawn in place on a terminal, a line at every tenth of the
-way otherwise. Example:
+way otherwise.
+
+With --json, one line on stdout whatever the end: {"command": "send", "status": "ok" or what
+failed ("link-failed", "no-reply", "needs-card-address", "too-large", "screen-refused",
+"card-not-found", "unconfirmed" with exit status 3, ...), "message": the status message,
+"card": the card as 'list --json' gives it, "bytes" and "blocks" of the stream (null when
+none was compiled), "screen": {"height", "width", "rgb"} compiled for, "warnings": items that light no LED, "hints": on
+failure}. Example:
   dravikctl send /srv/signs/menu.xml
 )";
 
-const char* const kCheckTime = R"(Usage: dravikctl [--home DIR] check-time
+const char* const kCheckTime = R"(Usage: dravikctl [--home DIR] [--device CARD] check-time
 
 Sets the sign's clock from this computer's local clock. Run it from cron to keep the sign
 on time, e.g. every night at 3:05:
   5 3 * * * /opt/dravik/dravikctl check-time
 )";
 
-const char* const kInitial = R"(Usage: dravikctl [--home DIR] initial
+const char* const kInitial = R"(Usage: dravikctl [--home DIR] [--device CARD] initial
 
 Sends the card's Initial command.
 )";
 
-const char* const kSearchScreen = R"(Usage: dravikctl [--home DIR] search-screen
+const char* const kSearchScreen = R"(Usage: dravikctl [--home DIR] [--device CARD] [--json] search-screen
 
 Asks the card for its screen set-up and takes it over as the editor does: the card address,
 height, width, colour mode, OE, data, brightness and battery settings are written to
 DIR/app.ini (the default text colour becomes red), then printed as for get-para. Needs a host
-address other than 255.
+address other than 255. With --json: {"command", "status", "message", "card", "parameters"
+as for get-para, "settingsSaved": whether app.ini was written}.
 )";
 
-const char* const kGetPara = R"(Usage: dravikctl [--home DIR] get-para
+const char* const kGetPara = R"(Usage: dravikctl [--home DIR] [--device CARD] [--json] get-para
 
 Reads the screen parameters the card holds and prints the nine labels of the screen
 parameter panel, one 'name label' line each: port, addr, height, width, rgb, oe, data, bright,
 bat. Nothing is changed in DIR. Needs a host address other than 255.
+
+With --json: {"command": "get-para", "status", "message", "card", "parameters": {"addr",
+"height", "width", "rgb", "oe", "data", "bright", "bat" as numbers (send-para's options),
+"labels": the same and "port" as the panel shows them}}. Example:
+  dravikctl --json get-para | jq .parameters.width
 )";
 
-const char* const kSendPara = R"(Usage: dravikctl [--home DIR] send-para [OPTIONS]
+const char* const kSendPara = R"(Usage: dravikctl [--home DIR] [--device CARD] send-para [OPTIONS]
 
 Writes screen parameters into the card: those of DIR/app.ini, each replaced by its option.
 The frame goes to the host address of app.ini, so --addr gives the card a new address (set
@@ -156,6 +248,10 @@ Example:
 
 QString CliHelp::text(CliCommand command) {
     switch (command) {
+    case CliCommand::Show:
+        return QString::fromUtf8(kShow);
+    case CliCommand::List:
+        return QString::fromUtf8(kList);
     case CliCommand::Encode:
         return QString::fromUtf8(kEncode);
     case CliCommand::Render:

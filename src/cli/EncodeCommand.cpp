@@ -16,15 +16,19 @@ int EncodeCommand::run(const CliArguments& args, CliHome& home) {
     SendGeometry geometry;
     if (const int exit = ProgramCompiler::compile(args, home, program, encoder, &geometry); exit != kExitOk)
         return exit;
+    return writeStream(args.output, encoder);
+}
+
+int EncodeCommand::writeStream(const QString& output, const ProgramEncoder& encoder) {
     const std::vector<std::uint8_t>& stream = encoder.stream();
     const QByteArray bytes(reinterpret_cast<const char*>(stream.data()),
                            static_cast<qsizetype>(stream.size()));
-    if (QString reason; !OutputFile::write(args.output, bytes, &reason)) {
-        printReason(QStringLiteral("%1: cannot write it (%2)").arg(args.output, reason));
+    if (QString reason; !OutputFile::write(output, bytes, &reason)) {
+        printReason(QStringLiteral("%1: cannot write it (%2)").arg(output, reason));
         return kExitUsage;
     }
     // With the stream on stdout the summary must not mix into it.
-    printLine(OutputFile::isStandardOutput(args.output) ? stderr : stdout,
+    printLine(OutputFile::isStandardOutput(output) ? stderr : stdout,
               QStringLiteral("%1, %2").arg(
                   counted(static_cast<long long>(stream.size()), "byte"),
                   counted(static_cast<long long>(CardFrame::blockCount(stream.size())), "block")));

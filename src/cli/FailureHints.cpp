@@ -6,7 +6,9 @@ namespace {
 
 constexpr std::uint8_t kUsbPort = 21;
 
-QStringList cannotOpen() {
+} // namespace
+
+QStringList FailureHints::cannotOpen() {
     return {
         QStringLiteral("the sign's controller card (USB 8888:0006) could not be opened. Likely causes:"),
         QStringLiteral(
@@ -21,6 +23,8 @@ QStringList cannotOpen() {
                        "and try again."),
     };
 }
+
+namespace {
 
 QString portLabel(std::uint8_t port) {
     const QStringList& labels = ScreenPara::portLabels();

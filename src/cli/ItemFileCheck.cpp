@@ -134,9 +134,17 @@ std::pair<QString, QString> problemOf(const ProgramItem& item, const QString& pr
 } // namespace
 
 QString ItemFileCheck::firstProblem(const ProgramList& program, const QString& dataFolder) {
+    return firstProblem(program, dataFolder, true);
+}
+
+QString ItemFileCheck::firstPictureProblem(const ProgramList& program) {
+    return firstProblem(program, {}, false);
+}
+
+QString ItemFileCheck::firstProblem(const ProgramList& program, const QString& dataFolder, bool texts) {
     const auto& items = program.items();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!items[i].check)
+        if (!items[i].check || (!texts && items[i].type() == ItemType::Text))
             continue;
         const auto [file, why] = problemOf(items[i], program.fileFolder(), dataFolder);
         if (why.isEmpty())

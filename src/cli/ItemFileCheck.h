@@ -14,4 +14,9 @@ public:
     // every checked item can be drawn. Text files are looked for in `dataFolder`, pictures and
     // animations as the encoder finds them.
     static QString firstProblem(const ProgramList& program, const QString& dataFolder);
+    // The same for the pictures and animations only, for texts that are not read from files.
+    static QString firstPictureProblem(const ProgramList& program);
+
+private:
+    static QString firstProblem(const ProgramList& program, const QString& dataFolder, bool texts);
 };

@@ -37,6 +37,11 @@ int ProgramCompiler::compile(const CliArguments& args, CliHome& home, ProgramLis
                              ProgramEncoder& encoder, SendGeometry* geometry) {
     if (const int exit = load(args.program, home, program); exit != kExitOk)
         return exit;
+    return compileLoaded(args, home, program, encoder, geometry);
+}
+
+int ProgramCompiler::compileLoaded(const CliArguments& args, CliHome& home, const ProgramList& program,
+                                   ProgramEncoder& encoder, SendGeometry* geometry) {
     const ScreenPara& screen = home.settings().screenPara;
     SendGeometry g;
     if (args.geometry) {

@@ -21,4 +21,7 @@ public:
     // warns about items that light nothing. Fills `program`, the encoder's stream and `geometry`.
     static int compile(const CliArguments& args, CliHome& home, ProgramList& program, ProgramEncoder& encoder,
                        SendGeometry* geometry);
+    // The same for a program already in memory.
+    static int compileLoaded(const CliArguments& args, CliHome& home, const ProgramList& program,
+                             ProgramEncoder& encoder, SendGeometry* geometry);
 };

@@ -49,6 +49,12 @@ int RenderCommand::run(const CliArguments& args, CliHome& home) {
     SendGeometry geometry;
     if (const int exit = ProgramCompiler::compile(args, home, program, encoder, &geometry); exit != kExitOk)
         return exit;
+    return draw(args, home, program, encoder, geometry, QFileInfo(args.program).fileName(), args.output);
+}
+
+int RenderCommand::draw(const CliArguments& args, const CliHome& home, const ProgramList& program,
+                        const ProgramEncoder& encoder, const SendGeometry& geometry, const QString& name,
+                        const QString& output) {
     QString error;
     const auto pages = StreamPages::read(encoder.stream(), geometry, &error);
     if (!pages) {
@@ -59,7 +65,7 @@ int RenderCommand::run(const CliArguments& args, CliHome& home) {
     LabelPainter painter;
     const auto& records = pages->records();
     const QString title = QStringLiteral("%1: %2, %3, %4")
-                              .arg(QFileInfo(args.program).fileName(), ScreenLabel::of(geometry),
+                              .arg(name, ScreenLabel::of(geometry),
                                    counted(static_cast<long long>(encoder.stream().size()), "byte"),
                                    counted(static_cast<long long>(records.size()), "record"));
     // Record i is the i-th checked item.
@@ -91,16 +97,16 @@ int RenderCommand::run(const CliArguments& args, CliHome& home) {
     QByteArray png;
     QBuffer buffer(&png);
     if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-        printReason(QStringLiteral("%1: cannot draw the picture (not enough memory?)").arg(args.output));
+        printReason(QStringLiteral("%1: cannot draw the picture (not enough memory?)").arg(output));
         return kExitUsage;
     }
-    if (QString reason; !OutputFile::write(args.output, png, &reason)) {
-        printReason(QStringLiteral("%1: cannot write it (%2)").arg(args.output, reason));
+    if (QString reason; !OutputFile::write(output, png, &reason)) {
+        printReason(QStringLiteral("%1: cannot write it (%2)").arg(output, reason));
         return kExitUsage;
     }
     // With the picture on stdout the summary must not mix into it.
     printLine(
-        OutputFile::isStandardOutput(args.output) ? stderr : stdout,
+        OutputFile::isStandardOutput(output) ? stderr : stdout,
         QStringLiteral("%1, %2, %3 x %4 pixels")
             .arg(counted(static_cast<long long>(records.size()), "record"), pagesText(pages->totalPages()))
             .arg(size.width())

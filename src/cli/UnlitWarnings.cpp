@@ -33,12 +33,20 @@ QString cause(ItemType type, std::uint8_t rgb) {
 
 } // namespace
 
-void UnlitWarnings::print(const ProgramList& program, std::span<const std::uint8_t> stream,
-                          const SendGeometry& geometry) {
+QStringList UnlitWarnings::lines(const ProgramList& program, std::span<const std::uint8_t> stream,
+                                 const SendGeometry& geometry) {
+    QStringList out;
     const auto& items = program.items();
     for (const std::size_t i : unlitItems(items, stream, geometry)) {
-        printReason(QStringLiteral("warning: %1 lights no LED on a %2 screen: %3")
-                        .arg(ItemLabel::of(items[i], i), ScreenLabel::of(geometry),
-                             cause(items[i].type(), geometry.rgb)));
+        out << QStringLiteral("%1 lights no LED on a %2 screen: %3")
+                   .arg(ItemLabel::of(items[i], i), ScreenLabel::of(geometry),
+                        cause(items[i].type(), geometry.rgb));
     }
+    return out;
+}
+
+void UnlitWarnings::print(const ProgramList& program, std::span<const std::uint8_t> stream,
+                          const SendGeometry& geometry) {
+    for (const QString& line : lines(program, stream, geometry))
+        printReason(QStringLiteral("warning: ") + line);
 }

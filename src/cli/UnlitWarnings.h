@@ -2,6 +2,8 @@
 
 #include "encode/SendGeometry.h"
 
+#include <QStringList>
+
 #include <cstdint>
 #include <span>
 
@@ -15,4 +17,7 @@ public:
     // `stream` is the encoder's stream of `program` for `geometry`.
     static void print(const ProgramList& program, std::span<const std::uint8_t> stream,
                       const SendGeometry& geometry);
+    // The same warnings, one line each, without the "warning: " in front.
+    static QStringList lines(const ProgramList& program, std::span<const std::uint8_t> stream,
+                             const SendGeometry& geometry);
 };

@@ -5,7 +5,9 @@
 #include "cli/CliHome.h"
 #include "cli/CliOutput.h"
 #include "cli/EncodeCommand.h"
+#include "cli/ListCommand.h"
 #include "cli/RenderCommand.h"
+#include "cli/ShowCommand.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     switch (args.command) {
+    case CliCommand::Show:
+        return ShowCommand::run(args, home);
+    case CliCommand::List:
+        return ListCommand::run(args);
     case CliCommand::Encode:
         return EncodeCommand::run(args, home);
     case CliCommand::Render:

@@ -8,7 +8,9 @@
 
 int RichTextItemRenderer::measure(const ProgramItem& item, const QString& path,
                                   const SendGeometry& geometry) {
-    if (!reader_.load(path))
+    if (const auto held = provided_.constFind(path); held != provided_.cend())
+        reader_.loadBytes(*held);
+    else if (!reader_.load(path))
         return 0;
     // A text already wider than the card can hold is too large however it goes on: the rest of
     // it is not shaped. The width then only has to exceed that limit.

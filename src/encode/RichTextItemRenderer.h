@@ -5,11 +5,18 @@
 #include "text/FontCache.h"
 #include "text/TextRenderer.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
 // The text engine of the card: reads a text item's rich-text file and lays it out and draws it
 // with monochrome fonts, exactly as the preview does.
 class RichTextItemRenderer : public TextItemRenderer {
 public:
     RichTextItemRenderer() : renderer_(fonts_) {}
+
+    // Rich text held in memory and read, by the same reader, in place of the file at `path`.
+    void provide(const QString& path, const QByteArray& rtf) { provided_.insert(path, rtf); }
 
     void setAutoColor(std::uint32_t color) override { renderer_.setAutoColor(color); }
     int measure(const ProgramItem& item, const QString& path, const SendGeometry& geometry) override;
@@ -19,6 +26,7 @@ public:
                                          const SendGeometry& geometry) override;
 
 private:
+    QHash<QString, QByteArray> provided_;
     RichTextReader reader_;
     FontCache fonts_;
     TextRenderer renderer_;

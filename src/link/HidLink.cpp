@@ -1,5 +1,6 @@
 #include "link/HidLink.h"
 
+#include "link/CardDevice.h"
 #include "link/CardReplyTarget.h"
 
 #include <QSocketNotifier>
@@ -13,12 +14,13 @@
 
 namespace {
 
-// The path of the first card on the bus, so both handles open the same one.
-std::string firstCardPath() {
-    hid_device_info* found = hid_enumerate(HidLink::kVendorId, HidLink::kProductId);
-    std::string path = found != nullptr && found->path != nullptr ? found->path : "";
-    hid_free_enumeration(found);
-    return path;
+// The path of the chosen card, or of the first on the bus, so both handles open the same one.
+std::string cardPath(const QString& chosen) {
+    for (const CardDevice& card : CardDevice::connected()) {
+        if (chosen.isEmpty() || card.matches(chosen))
+            return card.path.toLocal8Bit().toStdString();
+    }
+    return {};
 }
 
 } // namespace
@@ -62,7 +64,7 @@ bool HidLink::open(CardReplyTarget* target) {
         return false;
     if (hid_init() != 0)
         return false;
-    const std::string path = firstCardPath();
+    const std::string path = cardPath(chosenCard_);
     hid_device* reading = path.empty() ? nullptr : hid_open_path(path.c_str());
     hid_device* writing = reading == nullptr ? nullptr : hid_open_path(path.c_str());
     if (writing == nullptr) {

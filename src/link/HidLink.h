@@ -5,6 +5,7 @@
 #include "link/CardReply.h"
 
 #include <QObject>
+#include <QString>
 
 #include <atomic>
 #include <condition_variable>
@@ -46,6 +47,12 @@ public:
     // Writes every report handed over, closes an open card and stops both threads. Waits for
     // the writes (a vanished card fails them at once) and at most one read time-out.
     ~HidLink() override;
+
+    // The card later opens use: a CardDevice key ("serial:...", "usb:...", "path:..."); empty
+    // for the first card on the bus. A chosen card that is not connected is not replaced by
+    // another, so a program never goes to the wrong sign. Main thread only.
+    void chooseCard(const QString& key) { chosenCard_ = key; }
+    const QString& chosenCard() const { return chosenCard_; }
 
     // Opens the card for `target`, which then receives the replies. False when a handle exists
     // (busy, also while a requested close is pending) or the card cannot be opened.
@@ -112,6 +119,8 @@ private:
     bool wakePending_ = false;
     int wakeFd_ = -1;
     QSocketNotifier* wakeNotifier_ = nullptr;
+
+    QString chosenCard_;
 
     std::thread writer_;
     std::thread reader_;

@@ -7,6 +7,7 @@
 #include "commands/QtTimerService.h"
 #include "encode/ProgramEncoder.h"
 #include "encode/UnlitItems.h"
+#include "link/CardDevice.h"
 #include "link/HidLink.h"
 #include "program/ProgramFile.h"
 #include "ui/AppIcon.h"
@@ -105,6 +106,15 @@ MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* paren
     encoder_ = std::make_unique<ProgramEncoder>(settings_.dataFolder);
     encoder_->setTextColor(settings_.color);
     link_ = std::make_unique<HidLink>();
+    // The card chosen in the connection pane: for this run's commands and the next start.
+    link_->chooseCard(settings_.cardDevice);
+    statusLine_->showChosenCard(settings_.cardDevice);
+    statusLine_->setCardSource([] { return CardDevice::connected(); });
+    connect(statusLine_, &StatusLine::cardChosen, this, [this](const QString& key) {
+        settings_.cardDevice = key;
+        link_->chooseCard(key);
+        settings_.saveSettings();
+    });
     // The link's threads wait until a command opens it, so the screen window can come after them.
     screenDialog_ = std::make_unique<ScreenParaDialog>(settings_, texts_, *link_, this);
     connect(screenDialog_.get(), &ScreenParaDialog::applied, this, [this] {
@@ -154,6 +164,8 @@ void MainWindow::applyUiTexts() {
     program_.setLabels(labels);
     panel_->applyTexts(texts_);
     tree_->applyTexts(texts_);
+    statusLine_->setCardMenuTexts(texts_.lookup(QStringLiteral("anyCard")),
+                                  texts_.lookup(QStringLiteral("noCard")));
     if (allPagesAction_)
         allPagesAction_->setText(texts_.lookup(QStringLiteral("allPages")));
     if (pagesWindow_)

@@ -2,7 +2,11 @@
 
 #include "screen/ScreenPara.h"
 
+#include <QActionGroup>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -33,6 +37,7 @@ StatusLine::StatusLine(QWidget* parent)
     addWidget(progress_, 1);
     statusTimer_->setSingleShot(true);
     connect(statusTimer_, &QTimer::timeout, this, &StatusLine::showFileName);
+    connection_->installEventFilter(this);
 }
 
 void StatusLine::setPaneText(QLabel* pane, const QString& text) {
@@ -79,8 +84,73 @@ QString StatusLine::connectionInfo(const ScreenPara& screen) {
 }
 
 void StatusLine::showConnectionInfo(const ScreenPara& screen) {
-    connectionText_ = connectionInfo(screen);
+    screenText_ = connectionInfo(screen);
+    showConnection();
+}
+
+void StatusLine::showChosenCard(const QString& key) {
+    chosenCard_ = key;
+    showConnection();
+}
+
+void StatusLine::showConnection() {
+    connectionText_ = screenText_;
+    if (!chosenCard_.isEmpty())
+        connectionText_ += QStringLiteral(" @") + CardDevice::shownKey(chosenCard_);
     setPaneText(connection_, connectionText_);
+}
+
+void StatusLine::setCardMenuTexts(const QString& anyCard, const QString& noCard) {
+    anyCardText_ = anyCard;
+    noCardText_ = noCard;
+}
+
+QMenu* StatusLine::cardMenu() {
+    const std::vector<CardDevice> cards = cards_ ? cards_() : std::vector<CardDevice>();
+    // One card and no choice made: the card is the one, there is nothing to choose.
+    if (cards.size() < 2 && chosenCard_.isEmpty())
+        return nullptr;
+    auto* menu = new QMenu(this);
+    menu->setAccessibleName(tr("Cards"));
+    auto* group = new QActionGroup(menu);
+    const auto add = [this, menu, group](const QString& text, const QString& key) {
+        QAction* action = menu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(key == chosenCard_);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, key] {
+            showChosenCard(key);
+            emit cardChosen(key);
+        });
+    };
+    add(anyCardText_.isEmpty() ? QStringLiteral("First card found") : anyCardText_, QString());
+    menu->addSeparator();
+    if (cards.empty())
+        menu->addAction(noCardText_.isEmpty() ? QStringLiteral("No card connected") : noCardText_)
+            ->setEnabled(false);
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const CardDevice& card = cards[i];
+        QString text = QStringLiteral("%1  %2").arg(i + 1).arg(card.path);
+        if (!card.serial.isEmpty())
+            text += QStringLiteral("  #") + card.serial;
+        if (!card.location.isEmpty())
+            text += QStringLiteral("  USB ") + card.location;
+        add(text, card.key());
+    }
+    return menu;
+}
+
+bool StatusLine::eventFilter(QObject* watched, QEvent* event) {
+    const bool click = event->type() == QEvent::MouseButtonPress &&
+                       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (watched == connection_ && (click || event->type() == QEvent::ContextMenu)) {
+        if (QMenu* menu = cardMenu()) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(connection_->mapToGlobal(QPoint(0, 0)) - QPoint(0, menu->sizeHint().height()));
+            return true;
+        }
+    }
+    return QStatusBar::eventFilter(watched, event);
 }
 
 void StatusLine::setProgressRange(int maximum) {

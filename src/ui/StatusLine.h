@@ -1,16 +1,21 @@
 #pragma once
 
+#include "link/CardDevice.h"
+
 #include <QStatusBar>
 
 #include <functional>
+#include <vector>
 
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QTimer;
 struct ScreenPara;
 
 // The status bar: pane 0 the program file or a status message, pane 1 the connection, pane 2 the
-// progress of a transfer. A text that starts with a tab is centred in its pane.
+// progress of a transfer. A text that starts with a tab is centred in its pane. With several
+// cards connected (or one chosen before), a click on the connection pane opens a menu of them.
 class StatusLine : public QStatusBar {
     Q_OBJECT
 public:
@@ -29,6 +34,15 @@ public:
     // Shows the file name after `ms` (the first time, at start-up).
     void startStatusTimer(int ms);
     void showConnectionInfo(const ScreenPara& screen);
+    // The card chosen (a CardDevice key; empty for the first found), shown after the connection.
+    void showChosenCard(const QString& key);
+    // Where the menu finds the cards connected when it opens.
+    void setCardSource(std::function<std::vector<CardDevice>()> source) { cards_ = std::move(source); }
+    // The menu's entry for no choice and its line when no card is connected.
+    void setCardMenuTexts(const QString& anyCard, const QString& noCard);
+    // The menu of the cards connected now; null when there is nothing to choose between. Owned
+    // by the caller.
+    QMenu* cardMenu();
     // "\tAUTO,1,16*64", "\tCOM5,...", "\tUSB,..." by the port setting.
     static QString connectionInfo(const ScreenPara& screen);
 
@@ -40,7 +54,15 @@ public:
     QProgressBar* progressBar() const { return progress_; }
     bool statusTimerActive() const;
 
+signals:
+    // The user chose a card in the connection pane's menu (its key; empty for the first found).
+    void cardChosen(const QString& key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void showConnection();
     void showFileName();
     static void setPaneText(QLabel* pane, const QString& text);
 
@@ -51,4 +73,9 @@ private:
     std::function<QString()> fileName_;
     QString statusText_;
     QString connectionText_;
+    QString screenText_;
+    QString chosenCard_;
+    std::function<std::vector<CardDevice>()> cards_;
+    QString anyCardText_;
+    QString noCardText_;
 };

@@ -3,7 +3,17 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+    // Without a display Qt would abort, with a core dump; say so in one line instead.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fputs("dravik: no display to show the editor on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                   "without a desktop use the command-line companion: dravikctl --help\n",
+                   stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dravik"));
     QApplication::setDesktopFileName(QStringLiteral(DRAVIK_APP_ID));

@@ -43,7 +43,8 @@ QStringList expectedKeys() {
     numbered("msg", 26);
     keys.append({"addr", "port", "height", "width", "bright", "bat", "pass", "hostAddr", "add", "edit", "del",
                  "apply", "getPara", "sendPara"});
-    keys.append({"unlitItem", "openFailed", "saveFailed", "closeUnsaved", "textSaveFailed", "allPages"});
+    keys.append({"unlitItem", "openFailed", "saveFailed", "closeUnsaved", "textSaveFailed", "allPages",
+                 "anyCard", "noCard"});
     return keys;
 }
 

@@ -22,7 +22,7 @@ TEST_F(CliFixture, CommandLinesGoodAndBad) {
     const QString o = QStringLiteral("-o");
     const QString missing = path(QStringLiteral("missing.xml"));
     const Line lines[] = {
-        {{QStringLiteral("--help")}, 0, "Usage: dravikctl [--home DIR] COMMAND"},
+        {{QStringLiteral("--help")}, 0, "Usage: dravikctl [--home DIR] [--device CARD] [--json] COMMAND"},
         {{QStringLiteral("-h")}, 0, "check-time"},
         {{QStringLiteral("encode"), QStringLiteral("--help")}, 0, "--geometry ROWSxCOLS[:RGB]"},
         {{QStringLiteral("send-para"), QStringLiteral("--bogus"), QStringLiteral("--help")},
@@ -66,6 +66,15 @@ TEST_F(CliFixture, CommandLinesGoodAndBad) {
          2,
          "takes no option"},
         {{QStringLiteral("get-para"), QStringLiteral("now")}, 2, "takes no argument 'now'"},
+        {{QStringLiteral("list"), QStringLiteral("all")}, 2, "list takes no argument 'all'"},
+        {{QStringLiteral("encode"), p, o, out, QStringLiteral("--json")}, 2, "encode takes no option --json"},
+        {{QStringLiteral("list"), QStringLiteral("--device"), QStringLiteral("1")},
+         2,
+         "list takes no option --device"},
+        {{QStringLiteral("--jsno"), QStringLiteral("list")}, 2, "did you mean '--json'?"},
+        {{QStringLiteral("--device"), QStringLiteral(""), QStringLiteral("initial")},
+         2,
+         "--device needs a path"},
         {{QStringLiteral("initial"), QStringLiteral("-x")}, 2, "unknown option '-x'"},
         {{QStringLiteral("send-para"), QStringLiteral("--height"), QStringLiteral("13")}, 2, "12, 14 or 16"},
         {{QStringLiteral("send-para"), QStringLiteral("--width"), QStringLiteral("100")},
@@ -131,7 +140,8 @@ TEST_F(CliFixture, CommandLinesGoodAndBad) {
 TEST_F(CliFixture, BareNameShowsTheUsageAndVersionTheVersion) {
     const auto bare = Dravikctl(QString()).run({});
     EXPECT_EQ(bare.exitCode, 0);
-    EXPECT_TRUE(bare.out.startsWith(QStringLiteral("Usage: dravikctl [--home DIR] COMMAND")))
+    EXPECT_TRUE(
+        bare.out.startsWith(QStringLiteral("Usage: dravikctl [--home DIR] [--device CARD] [--json] COMMAND")))
         << bare.out.toStdString();
     EXPECT_TRUE(bare.err.isEmpty()) << bare.err.toStdString();
 

@@ -67,6 +67,8 @@ Dravikctl::Result Dravikctl::run(const QStringList& args) const {
                       << " (build the dravikctl target)";
         return result;
     }
+    process.write(input_);
+    process.closeWriteChannel();
     if (!process.waitForFinished(120000)) {
         ADD_FAILURE() << "dravikctl did not end: " << all.join(u' ').toStdString();
         process.kill();

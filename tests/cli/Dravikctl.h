@@ -27,6 +27,8 @@ public:
     void card(const QString& name, const QString& value);
     // Files the program writes may not grow past `bytes`, as on a disk that is full.
     void limitFileSize(long long bytes) { fileSizeLimit_ = bytes; }
+    // What the program reads on standard input; nothing (end of file at once) unless set.
+    void setInput(const QByteArray& bytes) { input_ = bytes; }
     // The folder the program starts in; the test's own when empty.
     void setWorkingDirectory(const QString& folder) { workingDirectory_ = folder; }
     Result run(const QStringList& args) const;
@@ -36,4 +38,5 @@ private:
     QProcessEnvironment environment_;
     long long fileSizeLimit_ = -1;
     QString workingDirectory_;
+    QByteArray input_;
 };

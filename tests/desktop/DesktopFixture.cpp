@@ -232,6 +232,7 @@ QByteArray DesktopFixture::dravikctl(const QStringList& args) {
         QFileInfo(EditorProcess::builtExecutable()).absolutePath() + QStringLiteral("/dravikctl");
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     environment.insert(
         QStringLiteral("LSAN_OPTIONS"),
         QStringLiteral("suppressions=" DRAVIK_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0"));

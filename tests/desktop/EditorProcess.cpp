@@ -58,6 +58,8 @@ EditorProcess::EditorProcess(QString executable, const QString& display)
     environment_.insert(QStringLiteral("TSAN_OPTIONS"),
                         QStringLiteral("suppressions=" DRAVIK_SOURCE_DIR "/tests/tsan.supp"));
     environment_.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    // No session bus: a desktop's D-Bus autolaunch (dbus-x11) would start one and write ~/.dbus/.
+    environment_.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
 }
 
 EditorProcess::~EditorProcess() {

@@ -36,7 +36,10 @@ struct CompletionCase {
 
 const CompletionCase kCases[] = {
     {"dravikctl se", {"search-screen", "send", "send-para"}},
-    {"dravikctl --", {"--help", "--home", "--version"}},
+    {"dravikctl --", {"--device", "--help", "--home", "--json", "--version"}},
+    {"dravikctl --device 2 show --c", {"--clock", "--color"}},
+    {"dravikctl show Hello --align ", {"center", "left", "right"}},
+    {"dravikctl list --", {"--help", "--json"}},
     {"dravikctl --home /srv/sign ch", {"check-time"}},
     {"dravikctl help ren", {"render"}},
     {"dravikctl render menu.xml --", {"--geometry", "--help", "--output", "--scale"}},

@@ -61,7 +61,11 @@ PackageFixture::Run PackageFixture::run(const QString& program, const QStringLis
                                         const QProcessEnvironment& environment,
                                         const QString& workingDirectory, int limitMs) {
     QProcess process;
-    process.setProcessEnvironment(environment);
+    // No session bus for anything the checks start: a desktop's D-Bus autolaunch (dbus-x11)
+    // would start one and write ~/.dbus/.
+    QProcessEnvironment withoutBus = environment;
+    withoutBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    process.setProcessEnvironment(withoutBus);
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
     process.start(program, args);

@@ -5,6 +5,8 @@
 #include "link/CardCrc.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdlib>
 #include <iostream>
 #include <span>
@@ -57,17 +59,48 @@ CardTime clockFrom(const CardFrame::Bytes& b) {
 
 } // namespace
 
-SimulatedCard& SimulatedCard::instance() {
-    static SimulatedCard* const card = [] {
-        auto* c = new SimulatedCard();
+namespace {
+
+std::atomic<int> pluggedCards{1};
+
+} // namespace
+
+SimulatedCard& SimulatedCard::card(int number) {
+    static const std::array<SimulatedCard*, kMaxCards> cards = [] {
+        std::array<SimulatedCard*, kMaxCards> all{};
+        for (int n = 1; n <= kMaxCards; ++n)
+            all[static_cast<std::size_t>(n - 1)] = new SimulatedCard(n);
 #if defined(DRAVIK_SIMCARD_FROM_ENVIRONMENT) && DRAVIK_SIMCARD_FROM_ENVIRONMENT
-        c->reset(simulatedCardConfigFromEnvironment(systemEnvironment, std::cerr));
+        const SimulatedBusConfig bus = simulatedBusConfigFromEnvironment(systemEnvironment, std::cerr);
+        pluggedCards.store(static_cast<int>(bus.cards.size()));
+        for (std::size_t i = 0; i < bus.cards.size(); ++i)
+            all[i]->reset(bus.cards[i]);
 #else
-        c->reset();
+        for (SimulatedCard* c : all)
+            c->reset();
 #endif
-        return c;
+        return all;
     }();
-    return *card;
+    return *cards.at(static_cast<std::size_t>(std::clamp(number, 1, kMaxCards) - 1));
+}
+
+void SimulatedCard::plug(int count) {
+    card(1); // the cards from the environment first, so they do not override this
+    pluggedCards.store(std::clamp(count, 0, kMaxCards));
+}
+
+int SimulatedCard::pluggedCount() {
+    card(1);
+    return pluggedCards.load();
+}
+
+std::string SimulatedCard::path() const {
+    return number_ == 1 ? std::string("simulated-card") : "simulated-card-" + std::to_string(number_);
+}
+
+std::string SimulatedCard::serial() const {
+    std::lock_guard lock(mutex_);
+    return config_.serial;
 }
 
 void SimulatedCard::reset(const SimulatedCardConfig& config) {
@@ -107,13 +140,16 @@ bool SimulatedCard::init() {
 }
 
 bool SimulatedCard::present() const {
+    if (number_ > pluggedCards.load())
+        return false;
     std::lock_guard lock(mutex_);
     return config_.present && !vanished_;
 }
 
 int SimulatedCard::open(unsigned short vendorId, unsigned short productId) {
     std::lock_guard lock(mutex_);
-    if (vendorId != kVendorId || productId != kProductId || !config_.present || vanished_)
+    if (vendorId != kVendorId || productId != kProductId || !config_.present || vanished_ ||
+        number_ > pluggedCards.load())
         return 0;
     ++openCount_;
     handles_[++lastHandle_] = Handle{};

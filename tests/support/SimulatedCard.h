@@ -42,6 +42,7 @@ struct SimulatedCardConfig {
     // outlive the process; read by reset, rewritten after every change. Empty: nothing is kept.
     std::string statePath;
     std::string logPath; // one line appended per received frame; empty: no log
+    std::string serial;  // the USB serial number the card reports; empty: none
     // Two threads inside the hidapi functions on one handle at once end the process; only the
     // test of that check itself counts them instead.
     bool concurrentCallsFatal = true;
@@ -57,14 +58,27 @@ struct ReceivedFrame {
 
 // A model of the sign's controller card behind the hidapi C API. Thread-safe. Like a hidraw
 // device it may be opened more than once: each handle gets its own copy of every reply, and a
-// handle's unread replies are gone when it is closed.
+// handle's unread replies are gone when it is closed. Several cards may be on the bus, each with
+// a path and a serial number of its own; the first is there unless told otherwise.
 class SimulatedCard {
 public:
     static constexpr unsigned short kVendorId = 0x8888;
     static constexpr unsigned short kProductId = 0x0006;
+    static constexpr int kMaxCards = 8;
 
-    // The one card of the process; never destroyed, as the host's threads may outlive main.
-    static SimulatedCard& instance();
+    // The first card; never destroyed, as the host's threads may outlive main.
+    static SimulatedCard& instance() { return card(1); }
+    // Card `number`, 1..kMaxCards, whether it is plugged in or not.
+    static SimulatedCard& card(int number);
+    // Cards 1..count are on the bus (1 until told otherwise); the others are not found. Their
+    // configuration and state stay as they were.
+    static void plug(int count);
+    static int pluggedCount();
+
+    int number() const { return number_; }
+    // The device path hid_enumerate reports: "simulated-card", then "simulated-card-2" and so on.
+    std::string path() const;
+    std::string serial() const;
 
     void reset(const SimulatedCardConfig& config = {});
     SimulatedCardConfig config() const;
@@ -116,7 +130,7 @@ public:
     std::optional<QueuedReply> takeQueuedReply(int handle);
 
 private:
-    SimulatedCard() = default;
+    explicit SimulatedCard(int number) : number_(number) {}
     using Clock = std::chrono::steady_clock;
     struct PendingReply {
         CardFrame::Bytes bytes{};
@@ -146,6 +160,7 @@ private:
     void persistStateLocked() const;
     void persistProgramLocked() const;
 
+    const int number_;
     mutable std::mutex mutex_;
     std::condition_variable replyReady_;
     SimulatedCardConfig config_{};

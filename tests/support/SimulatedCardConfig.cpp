@@ -210,6 +210,39 @@ SimulatedCardConfig simulatedCardConfigFromEnvironment(const EnvironmentLookup& 
     return config;
 }
 
+SimulatedBusConfig simulatedBusConfigFromEnvironment(const EnvironmentLookup& lookup,
+                                                     std::ostream& warnings) {
+    const SimulatedCardConfig first = simulatedCardConfigFromEnvironment(lookup, warnings);
+    long count = 1;
+    if (const char* v = lookup("DRAVIK_SIM_CARDS"); v != nullptr && *v != '\0') {
+        if (const auto n = parseDecimal(v, 1, SimulatedCard::kMaxCards))
+            count = *n;
+        else
+            warnings << kWarningPrefix << "DRAVIK_SIM_CARDS=\"" << v << "\" is not a number from 1 to "
+                     << SimulatedCard::kMaxCards << "; using the default\n";
+    }
+    std::vector<std::string> serials;
+    if (const char* v = lookup("DRAVIK_SIM_SERIALS"); v != nullptr) {
+        const std::string_view list(v);
+        for (std::size_t start = 0; start <= list.size();) {
+            const auto comma = list.find(',', start);
+            const auto end = comma == std::string_view::npos ? list.size() : comma;
+            serials.emplace_back(trimmed(list.substr(start, end - start)));
+            start = end + 1;
+        }
+    }
+    SimulatedBusConfig bus;
+    for (long n = 1; n <= count; ++n) {
+        SimulatedCardConfig card = first;
+        if (n > 1 && !card.statePath.empty())
+            card.statePath += "-" + std::to_string(n);
+        if (static_cast<std::size_t>(n) <= serials.size())
+            card.serial = serials[static_cast<std::size_t>(n - 1)];
+        bus.cards.push_back(std::move(card));
+    }
+    return bus;
+}
+
 std::optional<std::vector<SimulatedFault>> parseSimulatedFaults(std::string_view text) {
     std::vector<SimulatedFault> faults;
     if (trimmed(text).empty())

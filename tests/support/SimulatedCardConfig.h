@@ -19,6 +19,14 @@ const char* systemEnvironment(const char* name);
 SimulatedCardConfig simulatedCardConfigFromEnvironment(const EnvironmentLookup& lookup,
                                                        std::ostream& warnings);
 
+// The cards on the simulated bus: DRAVIK_SIM_CARDS of them (1 unless set), each configured by
+// the variables above; DRAVIK_SIM_SERIALS gives their serial numbers, comma-separated, and card N
+// from the second on keeps its state in DRAVIK_SIM_STATE with "-N" appended.
+struct SimulatedBusConfig {
+    std::vector<SimulatedCardConfig> cards;
+};
+SimulatedBusConfig simulatedBusConfigFromEnvironment(const EnvironmentLookup& lookup, std::ostream& warnings);
+
 // A fault list such as "drop:08:3,twice:block@2,late:09=700"; nothing when any item is malformed.
 std::optional<std::vector<SimulatedFault>> parseSimulatedFaults(std::string_view text);
 

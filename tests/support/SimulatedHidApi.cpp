@@ -7,8 +7,10 @@
 #include <atomic>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 struct hid_device_ {
+    SimulatedCard* card = nullptr;
     int handle = 0; // the card's handle for this open
     bool nonblocking = false;
     std::atomic<int> callers{0}; // threads inside a hidapi function with this device now
@@ -16,7 +18,6 @@ struct hid_device_ {
 
 namespace {
 
-constexpr const char* kPath = "simulated-card";
 constexpr const wchar_t* kManufacturer = L"Dravik";
 constexpr const wchar_t* kProduct = L"Simulated LED sign card";
 constexpr const wchar_t* kUnavailable = L"the simulated card is not available";
@@ -41,7 +42,7 @@ class InsideDevice {
 public:
     InsideDevice(hid_device* dev, const char* fn) : dev_(dev) {
         if (dev_->callers.fetch_add(1) != 0)
-            SimulatedCard::instance().concurrentCall(fn);
+            dev_->card->concurrentCall(fn);
     }
     ~InsideDevice() { dev_->callers.fetch_sub(1); }
     InsideDevice(const InsideDevice&) = delete;
@@ -66,18 +67,30 @@ int HID_API_EXPORT hid_exit(void) {
 
 struct hid_device_info HID_API_EXPORT* hid_enumerate(unsigned short vendor_id, unsigned short product_id) {
     if ((vendor_id != 0 && vendor_id != SimulatedCard::kVendorId) ||
-        (product_id != 0 && product_id != SimulatedCard::kProductId) || !SimulatedCard::instance().present())
+        (product_id != 0 && product_id != SimulatedCard::kProductId))
         return nullptr;
-    auto* info = new hid_device_info{};
-    info->path = new char[std::strlen(kPath) + 1];
-    std::strcpy(info->path, kPath);
-    info->vendor_id = SimulatedCard::kVendorId;
-    info->product_id = SimulatedCard::kProductId;
-    info->serial_number = copyOf(L"");
-    info->manufacturer_string = copyOf(kManufacturer);
-    info->product_string = copyOf(kProduct);
-    info->bus_type = HID_API_BUS_USB;
-    return info;
+    hid_device_info* first = nullptr;
+    hid_device_info** next = &first;
+    for (int n = 1; n <= SimulatedCard::pluggedCount(); ++n) {
+        const SimulatedCard& card = SimulatedCard::card(n);
+        if (!card.present())
+            continue;
+        auto* info = new hid_device_info{};
+        const std::string path = card.path();
+        info->path = new char[path.size() + 1];
+        std::strcpy(info->path, path.c_str());
+        info->vendor_id = SimulatedCard::kVendorId;
+        info->product_id = SimulatedCard::kProductId;
+        const std::string serial = card.serial();
+        info->serial_number = copyOf(std::wstring(serial.begin(), serial.end()).c_str());
+        info->manufacturer_string = copyOf(kManufacturer);
+        info->product_string = copyOf(kProduct);
+        info->interface_number = 0;
+        info->bus_type = HID_API_BUS_USB;
+        *next = info;
+        next = &info->next;
+    }
+    return first;
 }
 
 void HID_API_EXPORT hid_free_enumeration(struct hid_device_info* devs) {
@@ -92,40 +105,63 @@ void HID_API_EXPORT hid_free_enumeration(struct hid_device_info* devs) {
     }
 }
 
-HID_API_EXPORT hid_device* hid_open(unsigned short vendor_id, unsigned short product_id, const wchar_t*) {
-    const int handle = SimulatedCard::instance().open(vendor_id, product_id);
-    if (handle == 0)
-        return nullptr;
-    auto* dev = new hid_device;
-    dev->handle = handle;
-    return dev;
+HID_API_EXPORT hid_device* hid_open(unsigned short vendor_id, unsigned short product_id,
+                                    const wchar_t* serial_number) {
+    // The first card found, or the first with that serial number.
+    for (int n = 1; n <= SimulatedCard::pluggedCount(); ++n) {
+        SimulatedCard& card = SimulatedCard::card(n);
+        // A card without a serial number opens for any, as the model always did.
+        if (const std::string serial = card.serial(); serial_number != nullptr && !serial.empty()) {
+            if (std::wstring(serial.begin(), serial.end()) != serial_number)
+                continue;
+        }
+        if (const int handle = card.open(vendor_id, product_id); handle != 0) {
+            auto* dev = new hid_device;
+            dev->card = &card;
+            dev->handle = handle;
+            return dev;
+        }
+    }
+    return nullptr;
 }
 
 HID_API_EXPORT hid_device* hid_open_path(const char* path) {
-    if (path == nullptr || std::strcmp(path, kPath) != 0)
+    if (path == nullptr)
         return nullptr;
-    return hid_open(SimulatedCard::kVendorId, SimulatedCard::kProductId, nullptr);
+    for (int n = 1; n <= SimulatedCard::pluggedCount(); ++n) {
+        SimulatedCard& card = SimulatedCard::card(n);
+        if (card.path() != path)
+            continue;
+        const int handle = card.open(SimulatedCard::kVendorId, SimulatedCard::kProductId);
+        if (handle == 0)
+            return nullptr;
+        auto* dev = new hid_device;
+        dev->card = &card;
+        dev->handle = handle;
+        return dev;
+    }
+    return nullptr;
 }
 
 int HID_API_EXPORT hid_write(hid_device* dev, const unsigned char* data, size_t length) {
     if (dev == nullptr)
         return -1;
     InsideDevice inside(dev, "hid_write");
-    return SimulatedCard::instance().write(dev->handle, data, length);
+    return dev->card->write(dev->handle, data, length);
 }
 
 int HID_API_EXPORT hid_read_timeout(hid_device* dev, unsigned char* data, size_t length, int milliseconds) {
     if (dev == nullptr)
         return -1;
     InsideDevice inside(dev, "hid_read_timeout");
-    return SimulatedCard::instance().read(dev->handle, data, length, milliseconds);
+    return dev->card->read(dev->handle, data, length, milliseconds);
 }
 
 int HID_API_EXPORT hid_read(hid_device* dev, unsigned char* data, size_t length) {
     if (dev == nullptr)
         return -1;
     InsideDevice inside(dev, "hid_read");
-    return SimulatedCard::instance().read(dev->handle, data, length, dev->nonblocking ? 0 : -1);
+    return dev->card->read(dev->handle, data, length, dev->nonblocking ? 0 : -1);
 }
 
 int HID_API_EXPORT hid_set_nonblocking(hid_device* dev, int nonblock) {
@@ -149,8 +185,8 @@ void HID_API_EXPORT hid_close(hid_device* dev) {
         return;
     const bool alone = dev->callers.fetch_add(1) == 0;
     if (!alone)
-        SimulatedCard::instance().concurrentCall("hid_close");
-    SimulatedCard::instance().close(dev->handle);
+        dev->card->concurrentCall("hid_close");
+    dev->card->close(dev->handle);
     // A device another thread is still inside is left to it rather than freed under it.
     if (alone)
         delete dev;
@@ -174,15 +210,15 @@ int HID_API_EXPORT_CALL hid_get_serial_number_string(hid_device* dev, wchar_t* s
     if (dev == nullptr)
         return -1;
     InsideDevice inside(dev, "hid_get_serial_number_string");
-    return copyString(L"", string, maxlen);
+    const std::string serial = dev->card->serial();
+    return copyString(std::wstring(serial.begin(), serial.end()).c_str(), string, maxlen);
 }
 
 HID_API_EXPORT const wchar_t* hid_error(hid_device* dev) {
-    SimulatedCard& card = SimulatedCard::instance();
     if (dev == nullptr)
-        return card.present() ? nullptr : kUnavailable;
+        return SimulatedCard::instance().present() ? nullptr : kUnavailable;
     InsideDevice inside(dev, "hid_error");
-    return card.isOpen(dev->handle) && card.present() ? nullptr : kUnavailable;
+    return dev->card->isOpen(dev->handle) && dev->card->present() ? nullptr : kUnavailable;
 }
 
 } // extern "C"

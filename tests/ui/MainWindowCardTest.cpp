@@ -11,7 +11,12 @@
 #include "ui/PreviewPicture.h"
 #include "ui/StatusLine.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -112,4 +117,77 @@ TEST(MainWindowCard, CloseDuringATransferEndsItAndLosesNothing) {
     ProgramList reread;
     ASSERT_TRUE(loadProgram(folder.file("user/Default.xml"), reread));
     EXPECT_EQ(reread.itemCount(), 3);
+}
+
+// Two signs: the connection pane's menu chooses the second, its commands reach that card only,
+// and the choice is kept for the next start, by serial number.
+TEST(MainWindowCard, ConnectionPaneChoosesTheSecondCardAndKeepsIt) {
+    SimulatedCardConfig first = cardAt1();
+    first.serial = "A1";
+    SimulatedCardConfig second = cardAt1();
+    second.serial = "B2";
+    SimulatedCard::card(1).reset(first);
+    SimulatedCard::card(2).reset(second);
+    SimulatedCard::plug(2);
+    struct Unplug {
+        ~Unplug() {
+            SimulatedCard::plug(1);
+            SimulatedCard::card(2).reset();
+        }
+    } unplug;
+
+    WindowFolder folder(kCardAt1);
+    ScriptedFileChooser files;
+    {
+        auto w = folder.openWindow(files);
+        const QString before = w->statusLine()->connectionText();
+        // A click on the pane opens the menu.
+        QLabel* pane = nullptr;
+        for (QLabel* label : w->statusLine()->findChildren<QLabel*>()) {
+            if (label->accessibleName() == QStringLiteral("Connection"))
+                pane = label;
+        }
+        ASSERT_NE(pane, nullptr);
+        QTest::mouseClick(pane, Qt::LeftButton);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(qobject_cast<QMenu*>(popup), nullptr);
+        popup->close();
+
+        std::unique_ptr<QMenu> menu(w->statusLine()->cardMenu());
+        ASSERT_NE(menu, nullptr) << "two cards and no menu to choose";
+        QAction* secondCard = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->text().contains(QStringLiteral("simulated-card-2")))
+                secondCard = a;
+        }
+        ASSERT_NE(secondCard, nullptr);
+        secondCard->trigger();
+        EXPECT_EQ(w->statusLine()->connectionText(), before + QStringLiteral(" @B2"));
+
+        w->runCommand(CommandId::CheckTime);
+        ASSERT_TRUE(runEventsUntil([&] { return idle(*w); }, 10s));
+        EXPECT_EQ(w->commands().state().status, CommandStatus::TimeSet);
+        EXPECT_TRUE(SimulatedCard::card(2).clockSet().has_value());
+        EXPECT_FALSE(SimulatedCard::card(1).clockSet().has_value());
+        EXPECT_TRUE(w->close());
+    }
+    EXPECT_TRUE(readTextFile(folder.file("app.ini")).contains("cardDevice=serial:B2"));
+
+    // The next start opens the same card and says so.
+    SimulatedCard::card(2).reset(second);
+    auto again = folder.openWindow(files);
+    EXPECT_TRUE(again->statusLine()->connectionText().endsWith(QStringLiteral(" @B2")));
+    again->runCommand(CommandId::CheckTime);
+    ASSERT_TRUE(runEventsUntil([&] { return idle(*again); }, 10s));
+    EXPECT_TRUE(SimulatedCard::card(2).clockSet().has_value());
+    EXPECT_FALSE(SimulatedCard::card(1).clockSet().has_value());
+}
+
+// One card and nothing chosen: nothing to choose between, so no menu.
+TEST(MainWindowCard, OneCardOpensNoMenu) {
+    SimulatedCard::instance().reset(cardAt1());
+    WindowFolder folder(kCardAt1);
+    ScriptedFileChooser files;
+    auto w = folder.openWindow(files);
+    EXPECT_EQ(w->statusLine()->cardMenu(), nullptr);
 }

@@ -1,0 +1,30 @@
+#include "cli/ListCommand.h"
+
+#include "cli/CardListing.h"
+#include "cli/CliArguments.h"
+#include "cli/CliExit.h"
+#include "cli/CliOutput.h"
+#include "cli/FailureHints.h"
+#include "cli/JsonReport.h"
+#include "link/CardDevice.h"
+
+#include <QJsonArray>
+
+int ListCommand::run(const CliArguments& args) {
+    const std::vector<CardDevice> cards = CardDevice::connected();
+    if (args.json) {
+        QJsonArray list;
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            list.append(CardListing::json(static_cast<int>(i) + 1, cards[i]));
+        JsonReport::print({{QStringLiteral("cards"), list}});
+    } else {
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            printLine(stdout, CardListing::line(static_cast<int>(i) + 1, cards[i]));
+    }
+    if (!cards.empty())
+        return kExitOk;
+    printReason(QStringLiteral("no sign's card (USB 8888:0006) is connected. Likely causes:"));
+    for (const QString& line : FailureHints::cannotOpen().mid(1))
+        printLine(stderr, line);
+    return kExitCardFailed;
+}

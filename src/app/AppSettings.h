@@ -46,6 +46,6 @@ struct AppSettings {
     void loadSettings(const AppFolders& folders, bool createFolders = true);
     // Writes the sixteen keys into "app.ini", keeping whatever else the file holds; makes the
     // user's folder first if it is missing.
-    // False when the file could not be written, or exists but could not be read.
-    bool saveSettings() const;
+    // False when the file could not be written, or exists but could not be read; `reason` says why.
+    bool saveSettings(QString* reason = nullptr) const;
 };

@@ -43,7 +43,10 @@ QStringList expectedKeys() {
     numbered("msg", 25);
     keys.append({"addr", "port", "height", "width", "bright", "bat", "pass", "hostAddr", "add", "edit", "del",
                  "apply", "getPara", "sendPara"});
-    keys.append({"unlitItem", "openFailed", "saveFailed", "closeUnsaved", "textSaveFailed", "allPages"});
+    keys.append({"unlitItem", "saveFailed", "closeUnsaved", "textSaveFailed", "textUnreadable",
+                 "programNotOpened", "reasonMissing", "reasonUnreadable", "reasonTooLarge", "reasonNotXml",
+                 "reasonNotProgram", "unreadSkipped", "askUnread", "askChanged", "filesNotWritten",
+                 "allPages"});
     return keys;
 }
 

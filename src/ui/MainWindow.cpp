@@ -326,7 +326,9 @@ void MainWindow::saveProgram() {
         takeFileName(path);
     } else if (const QString question = saver_->saveQuestion(); !question.isEmpty()) {
         // The file holds what this program does not, or someone else changed it: ask first.
-        if (saver_->resolve(question, true, settings_.xmlFileName) && !document_.isModified())
+        // Saved only when the file now holds the program, not when the person gave it up.
+        if (saver_->resolve(question, true, settings_.xmlFileName) && saver_->saveQuestion().isEmpty() &&
+            !document_.isModified())
             showStatusMessage(texts_.message(StatusMessage::ProgramSaved));
         return;
     }

@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include "EventLoopWaiter.h"
+#include "encode/ProgramEncoder.h"
 #include "program/ProgramFile.h"
 #include "program/ProgramList.h"
 #include "richtext/RichTextReader.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 
 using namespace std::chrono_literals;
 
@@ -287,7 +289,7 @@ TEST(ProgramSafety, ATextThatCannotBeWrittenStopsNeitherTheProgramNorTheSettings
 }
 
 // Save as into another folder: the copy's texts are its own and its pictures are still found, so
-// editing the copy leaves the original as it was.
+// editing the copy leaves the original as it was, and the copy sends the same pictures.
 TEST(ProgramSafety, SaveAsMakesACopyOfItsOwn) {
     WindowFolder folder(kEnglish);
     ASSERT_TRUE(QDir().mkpath(folder.file("user/pics")));
@@ -298,7 +300,7 @@ TEST(ProgramSafety, SaveAsMakesACopyOfItsOwn) {
     ASSERT_TRUE(picture.save(folder.file("user/pics/logo.bmp")));
     const QString original = folder.file("user/Default.xml");
     ASSERT_TRUE(writeTextFile(original, R"(<?xml version="1.0" encoding="UTF-8"?><Records>
-<Program type="0" name="greeting" check="1"><fileName>greeting.rtf</fileName><align>0</align><yOffset>9</yOffset><arabic>0</arabic></Program>
+<Program type="0" name="Sale & more" check="1"><fileName>greeting.rtf</fileName><align>0</align><yOffset>9</yOffset><arabic>0</arabic></Program>
 <Program type="1" name="logo" check="1"><fileName>pics/logo.bmp</fileName></Program>
 </Records>
 )"));
@@ -322,12 +324,27 @@ TEST(ProgramSafety, SaveAsMakesACopyOfItsOwn) {
     ProgramList copied;
     ASSERT_TRUE(loadProgram(copy, copied));
     ASSERT_EQ(copied.items().size(), 2u);
+    // A hand-edited name with a bare ampersand is kept as it reads.
+    EXPECT_EQ(copied.items().front().name, QStringLiteral("Sale & more"));
     const QString copiedName = copied.items().front().textDetail()->fileName;
     EXPECT_NE(copiedName, QStringLiteral("greeting.rtf"));
     EXPECT_EQ(richTextOf(folder.file("data/") + copiedName), QStringLiteral("hi there"));
-    const QString picturePath = resolveItemPath(copied.fileFolder(), *copied.items().back().fileName());
-    EXPECT_EQ(QFileInfo(picturePath).canonicalFilePath(),
-              QFileInfo(folder.file("user/pics/logo.bmp")).canonicalFilePath());
+    ProgramList originalList;
+    ASSERT_TRUE(loadProgram(original, originalList));
+    const auto pictureStream = [&folder](const ProgramItem& picture, const QString& programFolder) {
+        ProgramEncoder encoder(folder.file("data/"));
+        SendGeometry geometry;
+        geometry.height = 16;
+        geometry.width = 64;
+        EXPECT_TRUE(encoder.encodeProgram(std::span(&picture, 1), geometry, programFolder).ok());
+        return encoder.stream();
+    };
+    const std::vector<std::uint8_t> sent = pictureStream(copied.items().back(), copied.fileFolder());
+    EXPECT_EQ(sent, pictureStream(originalList.items().back(), originalList.fileFolder()));
+    // Not the blank pages of a picture that is not found.
+    ProgramItem missing = copied.items().back();
+    *missing.fileName() = QStringLiteral("missing.bmp");
+    EXPECT_NE(sent, pictureStream(missing, copied.fileFolder()));
 }
 
 } // namespace

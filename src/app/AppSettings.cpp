@@ -113,11 +113,14 @@ void AppSettings::loadSettings(const AppFolders& folders, bool createFolders) {
         xmlFileName = programFolder + QStringLiteral("Default.xml");
 }
 
-bool AppSettings::saveSettings() const {
+bool AppSettings::saveSettings(QString* reason) const {
     IniFile ini;
     // Never replace a file we could not read: its other sections would be lost.
-    if (QFileInfo::exists(iniPath) && !ini.load(iniPath))
+    if (QFileInfo::exists(iniPath) && !ini.load(iniPath)) {
+        if (reason != nullptr)
+            *reason = QStringLiteral("the file could not be read, so it is left as it is");
         return false;
+    }
     createUserFolder(userFolder);
     const auto number = [](auto v) { return QString::number(v); };
     const ScreenPara& p = screenPara;
@@ -146,5 +149,5 @@ bool AppSettings::saveSettings() const {
     // Only a choice made is written; a file without it keeps the sixteen keys.
     if (!cardDevice.isEmpty() || ini.value(kSection, QStringLiteral("cardDevice")))
         ini.setValue(kSection, QStringLiteral("cardDevice"), cardDevice);
-    return ini.save(iniPath);
+    return ini.save(iniPath, reason);
 }

@@ -47,8 +47,8 @@ struct AppSettings {
     void loadSettings(const QString& folder = QString(), bool createFolders = true);
     // The same for the folders of a layout already chosen.
     void loadSettings(const AppFolders& folders, bool createFolders = true);
-    // Writes the sixteen keys, and "cardDevice" once a card was chosen, into "app.ini", keeping whatever else
-    // the file holds; makes the user's folder first if it is missing. False when the file could not be
-    // written, or exists but could not be read.
-    bool saveSettings() const;
+    // Writes the sixteen keys, and "cardDevice" once a card was chosen, into "app.ini", keeping
+    // whatever else the file holds; makes the user's folder first if it is missing.
+    // False when the file could not be written, or exists but could not be read; `reason` says why.
+    bool saveSettings(QString* reason = nullptr) const;
 };

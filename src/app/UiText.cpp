@@ -41,10 +41,24 @@ static_assert(kPanelKeys.size() == 14);
 // them (an older or another program's language file) gets the English text.
 constexpr std::pair<const char*, const char*> kEditorTexts[] = {
     {"unlitItem", "%1 lights no LED on this screen"},
-    {"openFailed", "Cannot read %1"},
     {"saveFailed", "Cannot save %1"},
-    {"closeUnsaved", "The program could not be saved to %1.\nClose without saving it?"},
+    {"closeUnsaved", "The program could not be saved to %1 (%2). Save it as another file, or discard it?"},
     {"textSaveFailed", "The text could not be saved to %1 (%2). It stays in the editor; nothing was stored."},
+    {"textUnreadable",
+     "The text cannot be read from %1 (%2). It is shown read-only and its file is left as it is."},
+    {"programNotOpened", "%1 was not opened: %2. The program being edited stays open."},
+    {"reasonMissing", "the file does not exist"},
+    {"reasonUnreadable", "it cannot be read (%1)"},
+    {"reasonTooLarge", "it is too large for a program file"},
+    {"reasonNotXml", "it is not well-formed XML (line %1)"},
+    {"reasonNotProgram", "it holds no program"},
+    {"unreadSkipped", "Program opened; %1 elements this version does not read were skipped. Its file is not "
+                      "written over without asking."},
+    {"askUnread", "%1 holds %2 elements this version does not read; saving over it would lose them. Save the "
+                  "program as another file?"},
+    {"askChanged",
+     "%1 was changed by another program since it was opened here. Replace it with this program?"},
+    {"filesNotWritten", "These files could not be written:"},
     {"allPages", "All pages"},
     {"noImageEditor", "No image editor found: install one (Pinta, KolourPaint, GIMP) or name its command as "
                       "imageEditor= under [App] in %1"},

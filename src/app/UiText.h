@@ -40,9 +40,8 @@ public:
     // "English" for 3; empty for numbers without a file.
     static QString languageSection(int language);
     // All keys in file order: named texts, "action%d", "border%d", "borderColor%d", "msg%d", panel
-    // texts, then the editor's later texts ("unlitItem", "openFailed", "saveFailed", "closeUnsaved",
-    // "textSaveFailed", "allPages", "noImageEditor", "imageEditorFailed", "helpNotOpened", "anyCard",
-    // "noCard").
+    // texts, then the editor's later texts (unlit items, file messages, "allPages", the image
+    // editor's and the manual's messages, the card choice).
     static const QStringList& keys();
 
     // Replaces every text with the file's texts of the resolved language; a missing or unreadable

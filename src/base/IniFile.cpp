@@ -268,6 +268,6 @@ QByteArray IniFile::toBytes() const {
     return out;
 }
 
-bool IniFile::save(const QString& path) const {
-    return SafeFileWriter::write(path, toBytes());
+bool IniFile::save(const QString& path, QString* reason) const {
+    return SafeFileWriter::write(path, toBytes(), reason);
 }

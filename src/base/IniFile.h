@@ -36,7 +36,7 @@ public:
     // Every line ended by CR LF.
     QByteArray toBytes() const;
     // Writes through a temporary file and a rename; false on failure, the old file left intact.
-    bool save(const QString& path) const;
+    bool save(const QString& path, QString* reason = nullptr) const;
 
 private:
     enum class Kind : std::uint8_t { Other, Section, Key };

@@ -2,8 +2,11 @@
 
 #include "program/ProgramList.h"
 #include "program/XmlDocument.h"
+#include "program/XmlIndex.h"
+#include "program/XmlTag.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -105,16 +108,114 @@ bool readItem(XmlDocument& doc, ProgramItem& out) {
     return true;
 }
 
-} // namespace
-
-bool saveProgram(const QString& path, const ProgramList& list) {
+XmlDocument programDocument(const ProgramList& list) {
     XmlDocument doc;
     doc.setText(kDeclaration);
     doc.appendRoot(kRoot);
     for (const ProgramItem& item : list) {
         writeItem(doc, item);
     }
-    return doc.saveFile(path);
+    return doc;
+}
+
+// The line of the first parse error, or 0 for a well-formed text; -1 when it holds no element.
+int faultLine(const XmlDocument& doc) {
+    for (const XmlLogEntry& entry : doc.resultLog()) {
+        if (entry.kind == u"no_root_element")
+            return -1;
+        if (entry.kind != u"unended_start_tag" && entry.kind != u"lone_end_tag" &&
+            entry.kind != u"root_has_sibling")
+            continue;
+        const qsizetype at = entry.detail.lastIndexOf(QStringLiteral(" at "));
+        const qsizetype offset = at < 0 ? 0 : entry.detail.mid(at + 4).toLongLong();
+        return static_cast<int>(QStringView(doc.text()).left(offset).count(u'\n')) + 1;
+    }
+    return 0;
+}
+
+QStringView elementName(const QString& text, const XmlElement& element) {
+    return QStringView(text).sliced(element.start + 1, XmlTag::nameLength(text, element.start + 1));
+}
+
+} // namespace
+
+bool saveProgram(const QString& path, const ProgramList& list, QString* reason) {
+    XmlDocument doc = programDocument(list);
+    if (doc.saveFile(path))
+        return true;
+    if (reason != nullptr)
+        *reason = doc.resultLog().empty() ? QString() : doc.resultLog().back().detail;
+    return false;
+}
+
+QByteArray programBytes(const ProgramList& list) {
+    return programDocument(list).toBytes();
+}
+
+ProgramFileRead readProgramFile(const QString& path) {
+    ProgramFileRead result;
+    const auto refuse = [&result](ProgramFileRead::Refusal why, const QString& detail = {}) {
+        result.refusal = why;
+        result.detail = detail;
+        return result;
+    };
+    const QFileInfo info(path);
+    if (!info.exists())
+        return refuse(ProgramFileRead::Refusal::Missing);
+    if (info.isFile() && info.size() > XmlDocument::kMaxFileSize)
+        return refuse(ProgramFileRead::Refusal::TooLarge);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(ProgramFileRead::Refusal::Unreadable, file.errorString());
+    const QByteArray bytes = file.read(XmlDocument::kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        return refuse(ProgramFileRead::Refusal::Unreadable, file.errorString());
+    if (bytes.size() > XmlDocument::kMaxFileSize)
+        return refuse(ProgramFileRead::Refusal::TooLarge);
+    return readProgramBytes(bytes);
+}
+
+ProgramFileRead readProgramBytes(QByteArrayView bytes) {
+    ProgramFileRead result;
+    const auto refuse = [&result](ProgramFileRead::Refusal why, const QString& detail = {}) {
+        result.refusal = why;
+        result.detail = detail;
+        return result;
+    };
+    XmlDocument doc;
+    doc.loadBytes(bytes);
+    const int line = faultLine(doc);
+    if (line < 0)
+        return refuse(ProgramFileRead::Refusal::NotProgram);
+    if (line > 0)
+        return refuse(ProgramFileRead::Refusal::NotXml, QString::number(line));
+
+    XmlIndex index;
+    XmlLog ignored;
+    index.parse(doc.text(), ignored);
+    const std::int32_t root = index.firstTopLevel();
+    bool holdsProgram = false;
+    for (std::int32_t c = index[root].firstChild; c != 0; c = index[c].nextSibling) {
+        if (elementName(doc.text(), index[c]) == kProgram)
+            holdsProgram = true;
+        else
+            ++result.unread;
+    }
+    // Other tools name the root differently; holding programs makes it one.
+    const QStringView rootName = elementName(doc.text(), index[root]);
+    if (rootName != kRoot && !holdsProgram)
+        return refuse(ProgramFileRead::Refusal::NotProgram, rootName.toString());
+
+    while (doc.findNextChild(kProgram)) {
+        doc.enterChild();
+        ProgramItem item;
+        if (readItem(doc, item))
+            result.items.push_back(std::move(item));
+        else
+            ++result.unread;
+        doc.leaveElement();
+    }
+    return result;
 }
 
 bool loadProgram(const QString& path, ProgramList& list) {

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "program/ProgramItem.h"
+
+#include <QByteArray>
 #include <QString>
+
+#include <vector>
 
 class ProgramList;
 
@@ -9,7 +14,26 @@ class ProgramList;
 
 // Writes the whole list, replacing the file. False when it could not be written (the GUI stays
 // silent about it).
-bool saveProgram(const QString& path, const ProgramList& list);
+bool saveProgram(const QString& path, const ProgramList& list, QString* reason = nullptr);
+// The bytes saveProgram writes for the list.
+QByteArray programBytes(const ProgramList& list);
+
+// A program file read for the editor, or why it is not one.
+struct ProgramFileRead {
+    enum class Refusal { None, Missing, Unreadable, TooLarge, NotXml, NotProgram };
+    Refusal refusal = Refusal::None;
+    // The system's reason (Unreadable), the line of the fault (NotXml), the root's name (NotProgram).
+    QString detail;
+    std::vector<ProgramItem> items;
+    // Elements under the root this version does not read (another element, an unknown item type):
+    // writing the program back over the file would lose them.
+    int unread = 0;
+};
+// Reads a whole program file without touching any list. A file that is not well-formed XML, or
+// whose root is neither "Records" nor holds "Program" elements, is refused.
+ProgramFileRead readProgramFile(const QString& path);
+// The same for the bytes of a file already read.
+ProgramFileRead readProgramBytes(QByteArrayView bytes);
 // Appends the file's items to the list (normally empty), relabels the root and selects the last
 // item, or the root when nothing was read. A missing file reads as an empty program; "Program"
 // elements of an unknown type are skipped. The list's file folder becomes the file's folder.

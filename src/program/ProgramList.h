@@ -32,6 +32,9 @@ public:
     void setClock(Clock clock) { clock_ = std::move(clock); }
     // The folder of the rich-text files; a new text item's name never names a file already there.
     void setDataFolder(const QString& folder) { dataFolder_ = folder; }
+    const QString& dataFolder() const { return dataFolder_; }
+    // A rich-text file name for a text item that no item and no file in the data folder has.
+    QString unusedTextFileName() const;
     // The folder of the program file the list was read from or last saved to; relative picture and
     // animation paths are taken from it (resolveItemPath). Empty for a program without a file.
     void setFileFolder(const QString& folder) { fileFolder_ = folder; }
@@ -82,7 +85,6 @@ private:
     std::int32_t& counterFor(ItemType type);
     const QString& labelFor(ItemType type) const;
     ProgramItem& append(ProgramItem item);
-    QString unusedTextFileName() const;
     bool textFileNameTaken(const QString& name) const;
     void exchange(std::size_t a, std::size_t b);
 

@@ -13,4 +13,5 @@ struct RichText {
     std::vector<CharFormat> formats; // one per code unit of `text`
 
     bool isEmpty() const { return text.isEmpty(); }
+    bool operator==(const RichText&) const = default;
 };

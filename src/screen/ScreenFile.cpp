@@ -23,7 +23,7 @@ void loadScreenFile(const QString& path, std::vector<ScreenParaEntry>& list) {
     }
 }
 
-bool saveScreenFile(const QString& path, const std::vector<ScreenParaEntry>& list) {
+bool saveScreenFile(const QString& path, const std::vector<ScreenParaEntry>& list, QString* reason) {
     XmlDocument doc;
     doc.setText(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     if (!doc.appendRoot(QStringLiteral("Records")))
@@ -35,5 +35,9 @@ bool saveScreenFile(const QString& path, const std::vector<ScreenParaEntry>& lis
             if (!doc.setChildAttribute(QLatin1String(ScreenParaEntry::name(i)), entry.text(i)))
                 return false;
     }
-    return doc.saveFile(path);
+    if (doc.saveFile(path))
+        return true;
+    if (reason != nullptr && !doc.resultLog().empty())
+        *reason = doc.resultLog().back().detail;
+    return false;
 }

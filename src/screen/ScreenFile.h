@@ -14,4 +14,5 @@
 void loadScreenFile(const QString& path, std::vector<ScreenParaEntry>& list);
 // Replaces the file with all entries of `list`, through a temporary file. False when it could
 // not be written; the old file then stays as it was.
-bool saveScreenFile(const QString& path, const std::vector<ScreenParaEntry>& list);
+// `reason` says why.
+bool saveScreenFile(const QString& path, const std::vector<ScreenParaEntry>& list, QString* reason = nullptr);

@@ -15,6 +15,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -47,6 +49,7 @@ ItemPropertyPanel::ItemPropertyPanel(AppSettings& settings, FileChooser& files, 
     setGeometry(kPlace);
     setAccessibleName(tr("Item properties"));
     saveFailedText_ = UiText(QString()).lookup(QStringLiteral("textSaveFailed"));
+    unreadableText_ = UiText(QString()).lookup(QStringLiteral("textUnreadable"));
 
     text_ = new TextItemControls(this);
     image_ = new PictureItemControls(ItemType::Image, this);
@@ -119,12 +122,10 @@ void ItemPropertyPanel::showPanel(ProgramItem& item) {
     case ItemType::Text: {
         // What is typed into an empty box takes the format the controls show.
         text_->box()->clearTo(chosenFormat());
-        if (const TextDetail* detail = item.textDetail()) {
-            RichTextReader reader;
-            const auto path = dataFilePath(settings_.dataFolder, detail->fileName);
-            if (path && reader.load(*path) && !reader.document().isEmpty())
-                text_->box()->setRichText(reader.document());
-        }
+        textUnreadable_ = false;
+        if (const TextDetail* detail = item.textDetail())
+            showRichText(*detail);
+        shownText_ = text_->box()->richText();
         text_->showValues(item);
         break;
     }
@@ -143,6 +144,36 @@ void ItemPropertyPanel::showPanel(ProgramItem& item) {
     refreshPreview();
 }
 
+// A missing file is a new item's empty text; one that exists but cannot be read is named, and
+// the box shows why instead of an empty text that would replace it.
+void ItemPropertyPanel::showRichText(const TextDetail& detail) {
+    const auto path = dataFilePath(settings_.dataFolder, detail.fileName);
+    if (!path || !QFileInfo::exists(*path))
+        return;
+    QFile file(*path);
+    QString why;
+    QByteArray bytes;
+    if (!file.open(QIODevice::ReadOnly)) {
+        why = file.errorString();
+    } else {
+        bytes = file.read(RichTextReader::kMaxFileSize + 1);
+        if (file.error() != QFileDevice::NoError)
+            why = file.errorString();
+        else if (bytes.size() > RichTextReader::kMaxFileSize)
+            why = tr("larger than %1 bytes").arg(RichTextReader::kMaxFileSize);
+    }
+    if (why.isEmpty()) {
+        const RichText text = RichTextReader::read(bytes);
+        if (!text.isEmpty())
+            text_->box()->setRichText(text);
+        return;
+    }
+    textUnreadable_ = true;
+    const QString message = unreadableText_.arg(*path, why);
+    text_->box()->showNotice(message);
+    emit textUnreadable(message);
+}
+
 bool ItemPropertyPanel::commitPanel(ProgramItem& item) {
     if (item.type() == ItemType::Text && !writeRichText(item))
         return false;
@@ -150,18 +181,38 @@ bool ItemPropertyPanel::commitPanel(ProgramItem& item) {
     return true;
 }
 
-bool ItemPropertyPanel::writeRichText(const ProgramItem& item) {
+void ItemPropertyPanel::commitForClose(ProgramItem& item, FileFailures& failures) {
+    if (item.type() == ItemType::Text) {
+        if (auto failure = storeRichText(item))
+            failures.push_back(std::move(*failure));
+    }
+    storeControls(item);
+}
+
+std::optional<FileFailure> ItemPropertyPanel::storeRichText(const ProgramItem& item) {
     const TextDetail* detail = item.textDetail();
-    if (detail == nullptr)
-        return true;
+    if (detail == nullptr || textUnreadable_)
+        return std::nullopt;
+    // An unchanged text leaves its file alone: no write, no new time, no disk wait.
+    RichText text = text_->box()->richText();
+    if (text == shownText_)
+        return std::nullopt;
     const auto path = dataFilePath(settings_.dataFolder, detail->fileName);
     QString reason;
-    if (!path)
+    if (!path) {
         reason = tr("\"%1\" is not a plain file name").arg(detail->fileName);
-    else if (RichTextWriter::save(text_->box()->richText(), *path, &reason))
+    } else if (RichTextWriter::save(text, *path, &reason)) {
+        shownText_ = std::move(text);
+        return std::nullopt;
+    }
+    return FileFailure{path.value_or(settings_.dataFolder + detail->fileName), reason};
+}
+
+bool ItemPropertyPanel::writeRichText(const ProgramItem& item) {
+    const auto failure = storeRichText(item);
+    if (!failure)
         return true;
-    const QString message =
-        saveFailedText_.arg(path.value_or(settings_.dataFolder + detail->fileName), reason);
+    const QString message = saveFailedText_.arg(failure->path, failure->reason);
     if (report_)
         report_(message);
     else
@@ -196,6 +247,7 @@ void ItemPropertyPanel::applyTexts(const UiText& texts) {
     animation_->applyTexts(texts);
     time_->applyTexts(texts);
     saveFailedText_ = texts.lookup(QStringLiteral("textSaveFailed"));
+    unreadableText_ = texts.lookup(QStringLiteral("textUnreadable"));
 }
 
 CharFormat ItemPropertyPanel::chosenFormat() const {

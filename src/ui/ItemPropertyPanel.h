@@ -1,20 +1,24 @@
 #pragma once
 
 #include "app/PreviewFiles.h"
+#include "base/FileFailure.h"
 #include "program/ItemType.h"
 #include "richtext/CharFormat.h"
+#include "richtext/RichText.h"
 #include "ui/ItemPanel.h"
 
 #include <QFrame>
 #include <QImage>
 
 #include <functional>
+#include <optional>
 
 struct AppSettings;
 class FileChooser;
 class PictureItemControls;
 class TextItemControls;
 class TimeItemControls;
+struct TextDetail;
 
 // The area right of the program tree where the selected item is edited: one set of controls per
 // item type, only the shown item's set visible. Edits live in the controls until the item is
@@ -38,6 +42,10 @@ public:
     bool commitPanel(ProgramItem& item) override;
     void hidePanel(const ProgramItem& item) override;
     void applyTexts(const UiText& texts) override;
+
+    // As commitPanel, for a close that must go on: a rich text that cannot be written is added to
+    // `failures` instead of being reported, and the item's other values are stored all the same.
+    void commitForClose(ProgramItem& item, FileFailures& failures);
 
     void setSelectedItem(SelectedItem source) { selected_ = std::move(source); }
     void setMessageSink(MessageSink sink) { report_ = std::move(sink); }
@@ -73,6 +81,8 @@ public:
 signals:
     // After every refresh: the picture to show, one pixel per LED.
     void previewRefreshed(const QImage& picture);
+    // The shown text item's rich-text file could not be read; `message` names it and the reason.
+    void textUnreadable(const QString& message);
 
 private:
     QWidget* controlsOf(ItemType type) const;
@@ -80,6 +90,9 @@ private:
     void toggle(bool& flag);
     void modify(ItemType type);
     bool writeRichText(const ProgramItem& item);
+    // Writes the shown text when it was edited; the file and the reason when that failed.
+    std::optional<FileFailure> storeRichText(const ProgramItem& item);
+    void showRichText(const TextDetail& detail);
 
     AppSettings& settings_;
     FileChooser& chooser_;
@@ -92,6 +105,11 @@ private:
     SelectedItem selected_;
     MessageSink report_;
     QString saveFailedText_;
+    QString unreadableText_;
+    // The shown text as it was read (or last written): only a text that differs is written.
+    RichText shownText_;
+    // The shown text could not be read: its file is never written from the notice in the box.
+    bool textUnreadable_ = false;
     bool boldOn_ = false;
     bool italicOn_ = false;
     bool underlineOn_ = false;

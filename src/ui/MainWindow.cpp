@@ -10,16 +10,19 @@
 #include "link/CardDevice.h"
 #include "link/HidLink.h"
 #include "program/ProgramFile.h"
+#include "screen/ScreenFile.h"
 #include "ui/AppIcon.h"
 #include "ui/CommandToolBar.h"
 #include "ui/ItemPropertyPanel.h"
 #include "ui/MainMenu.h"
 #include "ui/PagesWindow.h"
 #include "ui/PreviewPicture.h"
+#include "ui/ProgramSaver.h"
 #include "ui/ProgramTreePanel.h"
 #include "ui/QtFileChooser.h"
 #include "ui/ScreenParaDialog.h"
 #include "ui/StatusLine.h"
+#include "ui/StoreQuestion.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -30,18 +33,17 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSessionManager>
 #include <QTimer>
 #include <QUrl>
+
+#include <cstdio>
 
 namespace {
 
 const QColor kBackground(188, 197, 230);
 // Left, top, right and bottom edges; the right and bottom edges are outside.
 const QRect kTreeRect(10, 80, 230 - 10, 343 - 80);
-
-QString folderOf(const QString& path) {
-    return QFileInfo(path).absolutePath() + u'/';
-}
 
 // A text missing from the language file keeps the built-in English word.
 QString orBuiltIn(const QString& text, const QString& builtIn) {
@@ -71,6 +73,7 @@ MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* paren
         ownFiles_ = std::make_unique<QtFileChooser>();
         files_ = ownFiles_.get();
     }
+    saver_ = std::make_unique<ProgramSaver>(document_, settings_, texts_, *files_, *this);
 
     menu_ = new MainMenu(this);
     setMenuBar(menu_);
@@ -101,8 +104,22 @@ MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* paren
     menu_->checkLanguage(settings_.language);
     applyUiTexts();
     statusLine_->showConnectionInfo(settings_.screenPara);
-    if (QFileInfo(settings_.xmlFileName).isReadable())
-        loadProgram(settings_.xmlFileName, program_);
+    QString startMessage;
+    if (QFileInfo::exists(settings_.xmlFileName)) {
+        ProgramFileRead read = readProgramFile(settings_.xmlFileName);
+        if (read.refusal != ProgramFileRead::Refusal::None) {
+            // Never written over: the program starts without a file, as after New.
+            startMessage = saver_->refusalText(settings_.xmlFileName, read);
+            settings_.xmlFileName.clear();
+            document_.reset();
+        } else {
+            if (read.unread > 0)
+                startMessage = u'\t' + texts_.lookup(QStringLiteral("unreadSkipped")).arg(read.unread);
+            document_.take(settings_.xmlFileName, std::move(read));
+        }
+    } else {
+        document_.reset(settings_.xmlFileName);
+    }
     encoder_ = std::make_unique<ProgramEncoder>(settings_.dataFolder);
     encoder_->setTextColor(settings_.color);
     link_ = std::make_unique<HidLink>();
@@ -126,6 +143,19 @@ MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* paren
                                                program_, *encoder_);
     timerRelay_.setClient(commands_.get());
     statusLine_->startStatusTimer(StatusLine::kFirstStatusMs);
+    if (!startMessage.isEmpty())
+        showStatusMessage(startMessage);
+    connect(panel_, &ItemPropertyPanel::textUnreadable, this,
+            [this](const QString& message) { showStatusMessage(u'\t' + message); });
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+            // The session may end without a close: store now, asking only where the session allows it.
+            const bool wasUnattended = saver_->unattended();
+            saver_->setUnattended(wasUnattended || !manager.allowsInteraction());
+            if (!storeAll())
+                manager.cancel();
+            saver_->setUnattended(wasUnattended);
+        });
 }
 
 MainWindow::~MainWindow() {
@@ -265,9 +295,10 @@ void MainWindow::chooseLanguage(int language) {
 }
 
 void MainWindow::newProgram() {
+    if (!tree_->commitSelected() || !saver_->storeFirst())
+        return;
     tree_->forgetShown();
-    program_.clear();
-    program_.setFileFolder(QString());
+    document_.reset();
     settings_.xmlFileName.clear();
     // The executable's folder is read only when installed; the user's folder stands in for it.
     settings_.programFolder = settings_.userFolder;
@@ -278,13 +309,22 @@ void MainWindow::openProgram() {
     const QString path = files_->openProgram(this);
     if (path.isEmpty())
         return;
+    ProgramFileRead read = readProgramFile(path);
+    if (read.refusal != ProgramFileRead::Refusal::None) {
+        // The program being edited and its file name stay as they were.
+        showStatusMessage(saver_->refusalText(path, read));
+        return;
+    }
+    if (!tree_->commitSelected() || !saver_->storeFirst())
+        return;
     tree_->forgetShown();
-    program_.clear();
+    const int unread = read.unread;
+    document_.take(path, std::move(read));
     takeFileName(path);
-    if (loadProgram(path, program_))
-        showStatusMessage(texts_.message(StatusMessage::ProgramOpened));
-    else
-        showStatusMessage(u'\t' + texts_.lookup(QStringLiteral("openFailed")).arg(path));
+    QString message = texts_.message(StatusMessage::ProgramOpened);
+    if (unread > 0)
+        message = u'\t' + texts_.lookup(QStringLiteral("unreadSkipped")).arg(unread);
+    showStatusMessage(message);
 }
 
 void MainWindow::saveProgram() {
@@ -296,6 +336,13 @@ void MainWindow::saveProgram() {
         if (path.isEmpty())
             return;
         takeFileName(path);
+    } else if (const QString question = saver_->saveQuestion(); !question.isEmpty()) {
+        // The file holds what this program does not, or someone else changed it: ask first.
+        // Saved only when the file now holds the program, not when the person gave it up.
+        if (saver_->resolve(question, true, settings_.xmlFileName) && saver_->saveQuestion().isEmpty() &&
+            !document_.isModified())
+            showStatusMessage(texts_.message(StatusMessage::ProgramSaved));
+        return;
     }
     if (writeProgram(settings_.xmlFileName))
         showStatusMessage(texts_.message(StatusMessage::ProgramSaved));
@@ -307,22 +354,32 @@ void MainWindow::saveProgramAs() {
     const QString path = files_->saveProgram(this, settings_.programFolder);
     if (path.isEmpty())
         return;
+    // A complete copy: the original program and its texts stay as they are.
+    QString reason;
+    if (!document_.saveCopy(path, &reason)) {
+        showStatusMessage(u'\t' + texts_.lookup(QStringLiteral("saveFailed")).arg(path) +
+                          QStringLiteral(" (%1)").arg(reason));
+        return;
+    }
     takeFileName(path);
-    if (writeProgram(path))
-        showStatusMessage(texts_.message(StatusMessage::ProgramSavedAs));
+    showStatusMessage(texts_.message(StatusMessage::ProgramSavedAs));
 }
 
 bool MainWindow::writeProgram(const QString& path) {
-    if (::saveProgram(path, program_))
+    QString reason;
+    if (document_.save(path, &reason))
         return true;
-    showStatusMessage(u'\t' + texts_.lookup(QStringLiteral("saveFailed")).arg(path));
+    showStatusMessage(u'\t' + texts_.lookup(QStringLiteral("saveFailed")).arg(path) +
+                      QStringLiteral(" (%1)").arg(reason));
     return false;
 }
 
 void MainWindow::takeFileName(const QString& path) {
-    settings_.xmlFileName = path;
-    settings_.programFolder = folderOf(path);
-    program_.setFileFolder(folderOf(path));
+    saver_->takeFile(path);
+}
+
+void MainWindow::stopAsking() {
+    saver_->setUnattended(true);
 }
 
 void MainWindow::send(bool fromMenu) {
@@ -452,27 +509,49 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-// Ends a running command, stores the panel and writes the program, the settings and the screen
-// list. False when the window must stay open, so nothing is lost.
+// Ends a running command, then stores everything. False when the window must stay open, so
+// nothing is lost.
 bool MainWindow::closeSteps() {
     if (commands_->isRunning())
         commands_->stop();
     screenDialog_->endExchange();
-    if (!tree_->commitSelected())
+    return storeAll();
+}
+
+// Stores the panel into its item, then the program, the settings and the screen list. A file that
+// cannot be written stops none of the others; every one is reported at the end. False when the
+// person chose to keep the window open.
+bool MainWindow::storeAll() {
+    FileFailures failures;
+    if (const auto item = program_.findByNode(tree_->selectedNode()); item != program_.end())
+        panel_->commitForClose(*item, failures);
+    const std::size_t beforeProgram = failures.size();
+    if (!saver_->storeFirst(&failures))
         return false;
-    if (settings_.xmlFileName.isEmpty())
-        settings_.xmlFileName = settings_.programFolder + QStringLiteral("default.xml");
-    if (!::saveProgram(settings_.xmlFileName, program_)) {
-        const auto answer =
-            QMessageBox::warning(this, QString::fromLatin1(kTitle),
-                                 texts_.lookup(QStringLiteral("closeUnsaved")).arg(settings_.xmlFileName),
-                                 QMessageBox::Close | QMessageBox::Cancel, QMessageBox::Cancel);
-        if (answer != QMessageBox::Close)
-            return false;
+    const bool programFailed = failures.size() > beforeProgram;
+    if (settings_.xmlFileName.isEmpty() && !programFailed)
+        settings_.xmlFileName = saver_->target();
+    QString reason;
+    if (!settings_.saveSettings(&reason))
+        failures.push_back({settings_.iniPath, reason});
+    if (!saveScreenFile(settings_.screenParaPath, screenDialog_->entries(), &reason))
+        failures.push_back({settings_.screenParaPath, reason});
+    if (failures.empty())
+        return true;
+
+    QStringList lines;
+    for (const FileFailure& f : failures)
+        lines.append(f.path + QStringLiteral(": ") + f.reason);
+    if (saver_->unattended()) {
+        std::fprintf(stderr, "dravik: not stored:\n%s\n", qUtf8Printable(lines.join(u'\n')));
+        return true;
     }
-    settings_.saveSettings();
-    screenDialog_->saveScreenList();
-    return true;
+    const auto answer =
+        StoreQuestion::ask(this, texts_.lookup(QStringLiteral("filesNotWritten")) + u'\n' + lines.join(u'\n'),
+                           texts_, programFailed, false);
+    if (answer == StoreQuestion::Answer::Discard)
+        return true;
+    return answer == StoreQuestion::Answer::SaveAs && saver_->saveCopyAsked();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -2,8 +2,10 @@
 
 #include "app/AppSettings.h"
 #include "app/UiText.h"
+#include "base/FileFailure.h"
 #include "commands/CardCommandHost.h"
 #include "commands/TimerRelay.h"
+#include "program/ProgramDocument.h"
 #include "program/ProgramList.h"
 #include "ui/CommandId.h"
 
@@ -21,6 +23,7 @@ class ItemPropertyPanel;
 class MainMenu;
 class PagesWindow;
 class PreviewPicture;
+class ProgramSaver;
 class ProgramEncoder;
 class ProgramTreePanel;
 class QAction;
@@ -60,10 +63,14 @@ public:
     void refreshPreview();
     // The window with every page of the shown item; made on first use.
     void openPagesWindow();
+    // A quit signal or the end of the session: from now on the window stores what it can without
+    // asking anything, and says on the error output what it could not store.
+    void stopAsking();
 
     AppSettings& settings() { return settings_; }
     const UiText& texts() const { return texts_; }
     ProgramList& program() { return program_; }
+    const ProgramDocument& document() const { return document_; }
     const CardCommands& commands() const { return *commands_; }
     MainMenu* mainMenu() const { return menu_; }
     CommandToolBar* toolBar() const { return toolBar_; }
@@ -91,6 +98,7 @@ private:
     void saveProgramAs();
     bool writeProgram(const QString& path);
     void takeFileName(const QString& path);
+    bool storeAll();
     void send(bool fromMenu);
     void viewHelp();
     void startImageEditor();
@@ -100,9 +108,11 @@ private:
 
     AppSettings settings_;
     UiText texts_;
-    ProgramList program_;
+    ProgramDocument document_;
+    ProgramList& program_ = document_.items();
     std::unique_ptr<FileChooser> ownFiles_;
     FileChooser* files_;
+    std::unique_ptr<ProgramSaver> saver_;
     std::unique_ptr<ProgramEncoder> encoder_;
     std::unique_ptr<HidLink> link_;
     TimerRelay timerRelay_;

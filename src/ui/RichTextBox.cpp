@@ -60,6 +60,7 @@ RichText RichTextBox::richText() const {
 
 void RichTextBox::clearTo(const CharFormat& typing) {
     quietly(quiet_, [&] {
+        setReadOnly(false);
         clear();
         const QTextCharFormat format = RichTextDocument::toCharFormat(typing);
         document()->setDefaultFont(format.font());
@@ -68,6 +69,13 @@ void RichTextBox::clearTo(const CharFormat& typing) {
         cursor.setCharFormat(format);
         setTextCursor(cursor);
         setCurrentCharFormat(format);
+    });
+}
+
+void RichTextBox::showNotice(const QString& notice) {
+    quietly(quiet_, [&] {
+        setPlainText(notice);
+        setReadOnly(true);
     });
 }
 

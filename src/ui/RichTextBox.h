@@ -20,8 +20,12 @@ public:
     // Replaces the content; the caret goes to the end. No change is reported.
     void setRichText(const RichText& text);
     RichText richText() const;
-    // Empties the box; what is typed next takes `typing`. No change is reported.
+    // Empties the box and lets it be typed into; what is typed next takes `typing`. No change is
+    // reported.
     void clearTo(const CharFormat& typing);
+    // Shows `notice` in place of a text that could not be read; the box is read-only until the
+    // next clearTo. No change is reported.
+    void showNotice(const QString& notice);
 
     // The format goes to the selection, or with none to the word at the caret and to what is
     // typed next there. Formats are not content: no change is reported.

@@ -21,7 +21,11 @@ int main(int argc, char** argv) {
     // The end of the desktop session, a Ctrl+C or a kill close the window as the user would, so
     // the program, the settings and the screen set-ups are saved.
     QuitSignals quit;
-    QObject::connect(&quit, &QuitSignals::received, &window, [&window] { QuitSignals::closeWindow(window); });
+    QObject::connect(&quit, &QuitSignals::received, &window, [&window] {
+        // Nobody may be there to answer: store what can be stored and end.
+        window.stopAsking();
+        QuitSignals::closeWindow(window);
+    });
     window.show();
     return QApplication::exec();
 }

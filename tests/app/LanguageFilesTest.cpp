@@ -43,8 +43,10 @@ QStringList expectedKeys() {
     numbered("msg", 26);
     keys.append({"addr", "port", "height", "width", "bright", "bat", "pass", "hostAddr", "add", "edit", "del",
                  "apply", "getPara", "sendPara"});
-    keys.append({"unlitItem", "openFailed", "saveFailed", "closeUnsaved", "textSaveFailed", "allPages",
-                 "anyCard", "noCard"});
+    keys.append({"unlitItem", "saveFailed", "closeUnsaved", "textSaveFailed", "textUnreadable",
+                 "programNotOpened", "reasonMissing", "reasonUnreadable", "reasonTooLarge", "reasonNotXml",
+                 "reasonNotProgram", "unreadSkipped", "askUnread", "askChanged", "filesNotWritten",
+                 "allPages", "anyCard", "noCard"});
     return keys;
 }
 

@@ -110,6 +110,26 @@ TEST_F(ProgramFileTest, NamesAndPathsAreEscapedAndReadBackUnchanged) {
     EXPECT_EQ(*loaded.items().at(0).fileName(), bmp);
 }
 
+// A hand-edited file is not always well-formed: a bare ampersand, or one that looks like a
+// reference, is read as the text it is, never turned into other text.
+TEST_F(ProgramFileTest, HandEditedNamesAreReadAsWritten) {
+    struct Case {
+        const char* attribute;
+        const char* name;
+    };
+    for (const Case& c : {Case{R"(name="Sale & more")", "Sale & more"}, Case{R"(name="R&D; x")", "R&D; x"},
+                          Case{R"(name='Sale & "more"')", R"(Sale & "more")"},
+                          Case{R"(name="Sale &amp; more")", "Sale & more"}}) {
+        writeAll(path("hand.xml"), kDeclaration + "<Records>\r\n<Program type=\"3\" " + c.attribute +
+                                       " check=\"1\"><dateDelay>2</dateDelay></Program>\r\n</Records>\r\n");
+        const ProgramFileRead read = readProgramFile(path("hand.xml"));
+        ASSERT_EQ(read.refusal, ProgramFileRead::Refusal::None) << c.attribute;
+        ASSERT_EQ(read.items.size(), 1u) << c.attribute;
+        EXPECT_EQ(read.items.front().name, QString::fromUtf8(c.name)) << c.attribute;
+        EXPECT_EQ(read.items.front().check, true) << c.attribute;
+    }
+}
+
 // A file in the program's own form comes back byte for byte, whatever its values: out-of-range
 // numbers, an animation's stay of 6, unchecked items and a rich-text name that is no plain file name.
 TEST_F(ProgramFileTest, OwnFormatSurvivesLoadAndSaveUnchanged) {

@@ -237,7 +237,8 @@ TEST(MainWindow, CloseWithoutNameWritesIntoTheUserFolder) {
     ScriptedFileChooser files;
     {
         auto w = folder.openWindow(files);
-        w->settings().xmlFileName.clear();
+        w->runCommand(CommandId::New);
+        w->settings().programFolder = folder.file("user/");
         w->runCommand(CommandId::AddText);
         EXPECT_TRUE(w->close());
     }
@@ -329,14 +330,21 @@ TEST(MainWindow, UnwritableProgramFileIsNamedAndKeepsTheWindowOpen) {
     ScriptedFileChooser files;
     auto w = folder.openWindow(files);
     w->runCommand(CommandId::AddTime);
+    const QString own = w->settings().xmlFileName;
     const QString nowhere = folder.file("missing/folder/p.xml");
     files.answers = {nowhere};
     w->runCommand(CommandId::SaveAs);
-    EXPECT_EQ(w->statusLine()->statusText(),
-              u'\t' + w->texts().lookup(QStringLiteral("saveFailed")).arg(nowhere));
+    EXPECT_TRUE(w->statusLine()->statusText().startsWith(
+        u'\t' + w->texts().lookup(QStringLiteral("saveFailed")).arg(nowhere)))
+        << w->statusLine()->statusText().toStdString();
+    EXPECT_EQ(w->settings().xmlFileName, own) << "a failed Save as keeps the program's file";
 
-    // Closing asks; Cancel keeps the window and the program, Close gives them up.
-    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Close}) {
+    // Root writes into read-only folders, but not through a plain file.
+    const QString user = folder.file("user");
+    ASSERT_TRUE(QDir().rename(user, user + QStringLiteral(".away")));
+    ASSERT_TRUE(writeTextFile(user, "x"));
+    // Closing names it; Cancel keeps the window and the program, Discard gives them up.
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Discard}) {
         QString asked;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -345,8 +353,8 @@ TEST(MainWindow, UnwritableProgramFileIsNamedAndKeepsTheWindowOpen) {
             box->button(answer)->click();
         });
         const bool closed = w->close();
-        EXPECT_EQ(closed, answer == QMessageBox::Close);
-        EXPECT_TRUE(asked.contains(nowhere)) << asked.toStdString();
+        EXPECT_EQ(closed, answer == QMessageBox::Discard);
+        EXPECT_TRUE(asked.contains(own)) << asked.toStdString();
     }
     EXPECT_EQ(w->program().itemCount(), 1);
 }

@@ -21,14 +21,17 @@
 #include "ui/TextItemControls.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -147,8 +150,8 @@ TEST(PanelWindow, EditsAreStoredOnSelectionChangeAndLostOnDelete) {
     EXPECT_EQ(fileText(file), QStringLiteral("first"));
 }
 
-// With a data folder that takes no file, whatever asked for the store stops: the selection stays,
-// nothing is saved, the window stays open; nothing typed is lost.
+// With a data folder that takes no file, whatever asked for the store stops: the selection stays
+// and nothing is saved. Closing asks, naming the file; Cancel keeps the window; nothing typed is lost.
 TEST(PanelWindow, ARichTextFileThatCannotBeWrittenStopsWhatAskedForIt) {
     Editor e;
     e.window->runCommand(CommandId::AddTime);
@@ -163,9 +166,17 @@ TEST(PanelWindow, ARichTextFileThatCannotBeWrittenStopsWhatAskedForIt) {
     EXPECT_EQ(e.selectedName(), textName);
     e.window->runCommand(CommandId::SaveAs);
     EXPECT_TRUE(e.files.calls.isEmpty()) << "no dialog: the save stopped first";
+    QString asked;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        asked = box->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
     EXPECT_FALSE(e.window->close());
     EXPECT_TRUE(e.window->isVisible());
-    ASSERT_EQ(e.messages.size(), 3);
+    EXPECT_TRUE(asked.contains(e.dataFile(1))) << asked.toStdString();
+    ASSERT_EQ(e.messages.size(), 2);
     EXPECT_TRUE(e.messages.front().contains(e.dataFile(1))) << e.messages.front().toStdString();
     EXPECT_EQ(e.box()->richText().text, QStringLiteral("precious"));
 

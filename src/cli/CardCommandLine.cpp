@@ -1,5 +1,6 @@
 #include "cli/CardCommandLine.h"
 
+#include "app/EditorInstance.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCardSession.h"
 #include "cli/CliExit.h"
@@ -52,6 +53,11 @@ int CardCommandLine::run(const CliArguments& args, CliHome& home) {
     if (args.command == CliCommand::Send) {
         if (const int exit = ProgramCompiler::load(args.program, home, program); exit != kExitOk)
             return exit;
+    }
+    // The editor writes app.ini when it closes: what we wrote there would be lost.
+    if (args.command == CliCommand::SearchScreen && EditorInstance::isHeld(settings.userFolder)) {
+        printReason(home.texts().lookup(QStringLiteral("editorHoldsFolder")).arg(settings.userFolder));
+        return kExitCardFailed;
     }
     QString error;
     ParaBlock para;

@@ -12,6 +12,9 @@ public:
     RichTextItemRenderer() : renderer_(fonts_) {}
 
     void setAutoColor(std::uint32_t color) override { renderer_.setAutoColor(color); }
+    // Text items draw `text` in place of their files until set back to null: the text being
+    // edited, which must outlive its use here.
+    void setTextInPlaceOfFiles(const RichText* text) { inPlaceOfFiles_ = text; }
     int measure(const ProgramItem& item, const QString& path, const SendGeometry& geometry) override;
     // The bitmap draws from the document measure() loaded and from the font cache here, so it
     // must be read before the next measure() and not outlive this object.
@@ -19,7 +22,10 @@ public:
                                          const SendGeometry& geometry) override;
 
 private:
+    const RichText& document() const { return inPlaceOfFiles_ ? *inPlaceOfFiles_ : reader_.document(); }
+
     RichTextReader reader_;
+    const RichText* inPlaceOfFiles_ = nullptr;
     FontCache fonts_;
     TextRenderer renderer_;
 };

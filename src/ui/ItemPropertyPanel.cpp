@@ -42,7 +42,7 @@ int twipsOf(int sizePosition) {
 } // namespace
 
 ItemPropertyPanel::ItemPropertyPanel(AppSettings& settings, FileChooser& files, QWidget* parent)
-    : QFrame(parent), settings_(settings), chooser_(files), files_(PreviewFiles::folderFor(settings)) {
+    : QFrame(parent), settings_(settings), chooser_(files) {
     setFrameShape(QFrame::StyledPanel);
     setGeometry(kPlace);
     setAccessibleName(tr("Item properties"));
@@ -234,7 +234,7 @@ void ItemPropertyPanel::applyTextFormat() {
 void ItemPropertyPanel::applyDefaultFormat() {
     text_->colorButton()->setColor(colorOf(settings_.color));
     text_->box()->setAutoColor(settings_.color);
-    text_->box()->applyFormat(defaultCharFormat());
+    text_->box()->setTypingFormat(defaultCharFormat());
 }
 
 void ItemPropertyPanel::toggle(bool& flag) {
@@ -256,8 +256,8 @@ void ItemPropertyPanel::modify(ItemType type) {
 void ItemPropertyPanel::refreshPreview() {
     const QSize screen(settings_.screenPara.width(), settings_.screenPara.height());
     if (text_->isHidden())
-        picture_ = files_.refreshBlack(screen);
+        picture_ = LivePreview::black(screen);
     else
-        picture_ = files_.refreshText(text_->box()->richText(), text_->attributes(), screen, settings_.color);
+        picture_ = preview_.drawText(text_->box()->richText(), text_->attributes(), screen, settings_.color);
     emit previewRefreshed(picture_);
 }

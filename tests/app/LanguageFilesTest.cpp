@@ -43,7 +43,8 @@ QStringList expectedKeys() {
     numbered("msg", 25);
     keys.append({"addr", "port", "height", "width", "bright", "bat", "pass", "hostAddr", "add", "edit", "del",
                  "apply", "getPara", "sendPara"});
-    keys.append({"unlitItem", "openFailed", "saveFailed", "closeUnsaved", "textSaveFailed", "allPages"});
+    keys.append({"unlitItem", "sendRefused", "editorHoldsFolder", "editorNotAnswering", "openFailed",
+                 "saveFailed", "closeUnsaved", "textSaveFailed", "allPages"});
     return keys;
 }
 

@@ -116,7 +116,8 @@ const char* const kSearchScreen = R"(Usage: dravikctl [--home DIR] search-screen
 Asks the card for its screen set-up and takes it over as the editor does: the card address,
 height, width, colour mode, OE, data, brightness and battery settings are written to
 DIR/app.ini (the default text colour becomes red), then printed as for get-para. Needs a host
-address other than 255.
+address other than 255. Refused while the editor is open on DIR, which would overwrite app.ini
+when it closes.
 )";
 
 const char* const kGetPara = R"(Usage: dravikctl [--home DIR] get-para

@@ -1,9 +1,9 @@
-// The preview while a person types: one refresh of the property panel's preview, files included
-// (the box's rich text out to "test.rtf", read back, drawn by the card's text code, out to
-// "test.bmp" and read back), for texts of 200 and 2,000 characters that change face, size, weight,
-// slant and colour every few characters, on a 16 x 384 screen. "Keystroke" adds what the box itself
-// does for a typed character, as a person feels it. Targets: under 16 ms for 200 characters,
-// under 50 ms for 2,000.
+// The preview while a person types: one refresh of the property panel's preview (the box's rich
+// text through the rich-text writer and reader in memory, drawn by the card's text code), for texts
+// of 200 and 2,000 characters that change face, size, weight, slant and colour every few
+// characters, on a 16 x 384 screen. "Keystroke" adds what the box itself does for a typed
+// character, as a person feels it. Targets for a keystroke: under 2 ms for 200 characters, under
+// 5 ms for 2,000.
 #include "app/AppSettings.h"
 #include "program/ProgramItem.h"
 #include "richtext/RichText.h"

@@ -41,6 +41,11 @@ static_assert(kPanelKeys.size() == 14);
 // them (an older or another program's language file) gets the English text.
 constexpr std::pair<const char*, const char*> kEditorTexts[] = {
     {"unlitItem", "%1 lights no LED on this screen"},
+    {"sendRefused", "Not sent: %1"},
+    {"editorHoldsFolder", "The editor is open on %1: close it first, or it would overwrite what this command "
+                          "writes"},
+    {"editorNotAnswering", "Dravik is already open on %1 (process %2) but does not answer. Close that editor "
+                           "or end the process, then start again."},
     {"saveFailed", "Cannot save %1"},
     {"closeUnsaved", "The program could not be saved to %1 (%2). Save it as another file, or discard it?"},
     {"textSaveFailed", "The text could not be saved to %1 (%2). It stays in the editor; nothing was stored."},

@@ -1,5 +1,6 @@
 #include "cli/CardCommandLine.h"
 
+#include "app/EditorInstance.h"
 #include "cli/CardChoice.h"
 #include "cli/CardListing.h"
 #include "cli/CliArguments.h"
@@ -90,6 +91,17 @@ int CardCommandLine::run(const CliArguments& args, CliHome& home, const GivenPro
             return exit;
     }
     const ProgramList& program = given ? *given->program : loaded;
+    // The editor writes app.ini when it closes: what we wrote there would be lost.
+    if (args.command == CliCommand::SearchScreen && EditorInstance::isHeld(settings.userFolder)) {
+        const QString message =
+            home.texts().lookup(QStringLiteral("editorHoldsFolder")).arg(settings.userFolder);
+        printReason(message);
+        if (args.json)
+            JsonReport::print({{QStringLiteral("command"), commandName(args.command)},
+                               {QStringLiteral("status"), QStringLiteral("editor-open")},
+                               {QStringLiteral("message"), message}});
+        return kExitCardFailed;
+    }
     QString error;
     ParaBlock para;
     if (args.command == CliCommand::SendPara && !args.para.apply(settings.screenPara, &para, &error)) {

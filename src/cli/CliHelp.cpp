@@ -208,8 +208,10 @@ const char* const kSearchScreen = R"(Usage: dravikctl [--home DIR] [--device CAR
 Asks the card for its screen set-up and takes it over as the editor does: the card address,
 height, width, colour mode, OE, data, brightness and battery settings are written to
 DIR/app.ini (the default text colour becomes red), then printed as for get-para. Needs a host
-address other than 255. With --json: {"command", "status", "message", "card", "parameters"
-as for get-para, "settingsSaved": whether app.ini was written}.
+address other than 255. Refused while the editor is open on DIR, which would overwrite app.ini
+when it closes (exit status 1; with --json the status "editor-open"). With --json:
+{"command", "status", "message", "card", "parameters" as for get-para, "settingsSaved":
+whether app.ini was written}.
 )";
 
 const char* const kGetPara = R"(Usage: dravikctl [--home DIR] [--device CARD] [--json] get-para

@@ -4,9 +4,9 @@
 #include "cli/CliExit.h"
 #include "cli/CliHome.h"
 #include "cli/CliOutput.h"
-#include "cli/ItemFileCheck.h"
 #include "cli/ProgramInput.h"
 #include "cli/UnlitWarnings.h"
+#include "encode/ItemFileCheck.h"
 #include "encode/ProgramEncoder.h"
 #include "program/ProgramList.h"
 

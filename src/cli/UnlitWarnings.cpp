@@ -1,9 +1,9 @@
 #include "cli/UnlitWarnings.h"
 
 #include "cli/CliOutput.h"
-#include "cli/ItemLabel.h"
 #include "cli/ScreenLabel.h"
 #include "encode/UnlitItems.h"
+#include "program/ItemLabel.h"
 #include "program/ProgramList.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "app/UiText.h"
 #include "commands/CardCommandHost.h"
+#include "encode/ItemFileCheck.h"
 #include "encode/ProgramEncoder.h"
 #include "link/CardLink.h"
 #include "link/ParameterReply.h"
@@ -49,6 +50,8 @@ void CardCommands::sendFromToolbar() {
         host_.showStatus(texts_.message(StatusMessage::NothingToSend), true);
         return;
     }
+    if (refusedForItemFiles())
+        return;
     start(kSend, StatusMessage::Sending);
 }
 
@@ -60,7 +63,19 @@ void CardCommands::sendFromMenu() {
         host_.showStatus(texts_.message(StatusMessage::NothingToSend), true);
         return;
     }
+    if (refusedForItemFiles())
+        return;
     start(kSend, StatusMessage::Sending);
+}
+
+// A checked item whose file cannot be drawn would reach the sign as a blank page: nothing is sent,
+// and the message names the item and its file.
+bool CardCommands::refusedForItemFiles() {
+    const QString problem = ItemFileCheck::firstProblem(program_, encoder_.dataFolder());
+    if (problem.isEmpty())
+        return false;
+    host_.showStatus(u'\t' + texts_.lookup(QStringLiteral("sendRefused")).arg(problem), true);
+    return true;
 }
 
 void CardCommands::start(std::uint8_t command, StatusMessage startMessage) {

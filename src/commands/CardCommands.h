@@ -57,6 +57,7 @@ private:
     void start(std::uint8_t command, StatusMessage startMessage);
     void startBroadcast();
     bool encode(std::uint8_t rgb, std::uint8_t height, std::uint16_t width);
+    bool refusedForItemFiles();
     void followTransfer();
     void sendPacedBlock();
     void closeAndEnd(CommandStatus status);

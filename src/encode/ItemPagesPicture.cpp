@@ -10,15 +10,18 @@ int ItemPagesPicture::scaleFor(int width) {
     return std::clamp(768 / std::max(width, 1), 2, 8);
 }
 
-ItemPagesPicture::Pages ItemPagesPicture::draw(const ProgramItem& item, const QString& dataFolder,
-                                               const QString& programFolder, const SendGeometry& geometry,
-                                               std::uint32_t textColor, const QString& caption) {
+ItemPagesPicture::Pages ItemPagesPicture::draw(const ProgramItem& item, const RichText* text,
+                                               const QString& dataFolder, const QString& programFolder,
+                                               const SendGeometry& geometry, std::uint32_t textColor,
+                                               const QString& caption) {
     Pages out;
     ProgramItem only = item;
     only.check = true;
     encoder_.setDataFolder(dataFolder);
     encoder_.setTextColor(textColor);
+    texts_.setTextInPlaceOfFiles(text);
     out.result = encoder_.encodeProgram(std::span<const ProgramItem>(&only, 1), geometry, programFolder);
+    texts_.setTextInPlaceOfFiles(nullptr);
     if (!out.result.ok())
         return out;
     const auto pages = StreamPages::read(encoder_.stream(), geometry);

@@ -2,6 +2,7 @@
 
 #include "encode/EncodeResult.h"
 #include "encode/ProgramEncoder.h"
+#include "encode/RichTextItemRenderer.h"
 #include "encode/SendGeometry.h"
 #include "text/LabelPainter.h"
 
@@ -31,13 +32,16 @@ public:
     // Pixels per LED for a screen `width` columns wide: a page about 768 pixels wide, 2 to 8.
     static int scaleFor(int width);
 
-    // `item` is compiled as if it were the only checked item: its rich-text file is taken from
-    // `dataFolder`, relative picture paths from `programFolder`, and text in the automatic colour
-    // is drawn in `textColor` (red in the low byte).
-    Pages draw(const ProgramItem& item, const QString& dataFolder, const QString& programFolder,
-               const SendGeometry& geometry, std::uint32_t textColor, const QString& caption);
+    // `item` is compiled as if it were the only checked item: a text item draws `text` when given
+    // (the text being edited), else its rich-text file from `dataFolder`; relative picture paths
+    // are taken from `programFolder`, and text in the automatic colour is drawn in `textColor`
+    // (red in the low byte).
+    Pages draw(const ProgramItem& item, const RichText* text, const QString& dataFolder,
+               const QString& programFolder, const SendGeometry& geometry, std::uint32_t textColor,
+               const QString& caption);
 
 private:
-    ProgramEncoder encoder_;
+    RichTextItemRenderer texts_;
+    ProgramEncoder encoder_{QString(), texts_};
     LabelPainter labels_;
 };

@@ -39,6 +39,7 @@ public:
     ProgramEncoder& operator=(const ProgramEncoder&) = delete;
 
     void setDataFolder(const QString& dataFolder) { dataFolder_ = dataFolder; }
+    const QString& dataFolder() const { return dataFolder_; }
     // The configured text colour (red in the low byte): text in the automatic colour is drawn in
     // it, since black would leave the sign dark. Red until set.
     void setTextColor(std::uint32_t color);

@@ -19,6 +19,9 @@ public:
     void provide(const QString& path, const QByteArray& rtf) { provided_.insert(path, rtf); }
 
     void setAutoColor(std::uint32_t color) override { renderer_.setAutoColor(color); }
+    // Text items draw `text` in place of their files until set back to null: the text being
+    // edited, which must outlive its use here.
+    void setTextInPlaceOfFiles(const RichText* text) { inPlaceOfFiles_ = text; }
     int measure(const ProgramItem& item, const QString& path, const SendGeometry& geometry) override;
     // The bitmap draws from the document measure() loaded and from the font cache here, so it
     // must be read before the next measure() and not outlive this object.
@@ -27,7 +30,10 @@ public:
 
 private:
     QHash<QString, QByteArray> provided_;
+    const RichText& document() const { return inPlaceOfFiles_ ? *inPlaceOfFiles_ : reader_.document(); }
+
     RichTextReader reader_;
+    const RichText* inPlaceOfFiles_ = nullptr;
     FontCache fonts_;
     TextRenderer renderer_;
 };

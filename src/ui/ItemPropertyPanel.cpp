@@ -44,7 +44,7 @@ int twipsOf(int sizePosition) {
 } // namespace
 
 ItemPropertyPanel::ItemPropertyPanel(AppSettings& settings, FileChooser& files, QWidget* parent)
-    : QFrame(parent), settings_(settings), chooser_(files), files_(PreviewFiles::folderFor(settings)) {
+    : QFrame(parent), settings_(settings), chooser_(files) {
     setFrameShape(QFrame::StyledPanel);
     setGeometry(kPlace);
     setAccessibleName(tr("Item properties"));
@@ -193,11 +193,12 @@ std::optional<FileFailure> ItemPropertyPanel::storeRichText(const ProgramItem& i
     const TextDetail* detail = item.textDetail();
     if (detail == nullptr || textUnreadable_)
         return std::nullopt;
-    // An unchanged text leaves its file alone: no write, no new time, no disk wait.
+    // An unchanged text leaves its file alone: no write, no new time, no disk wait. A new item's
+    // file is written the first time it is stored, so that Send finds it.
     RichText text = text_->box()->richText();
-    if (text == shownText_)
-        return std::nullopt;
     const auto path = dataFilePath(settings_.dataFolder, detail->fileName);
+    if (text == shownText_ && path && QFileInfo::exists(*path))
+        return std::nullopt;
     QString reason;
     if (!path) {
         reason = tr("\"%1\" is not a plain file name").arg(detail->fileName);
@@ -286,7 +287,7 @@ void ItemPropertyPanel::applyTextFormat() {
 void ItemPropertyPanel::applyDefaultFormat() {
     text_->colorButton()->setColor(colorOf(settings_.color));
     text_->box()->setAutoColor(settings_.color);
-    text_->box()->applyFormat(defaultCharFormat());
+    text_->box()->setTypingFormat(defaultCharFormat());
 }
 
 void ItemPropertyPanel::toggle(bool& flag) {
@@ -307,9 +308,10 @@ void ItemPropertyPanel::modify(ItemType type) {
 
 void ItemPropertyPanel::refreshPreview() {
     const QSize screen(settings_.screenPara.width(), settings_.screenPara.height());
-    if (text_->isHidden())
-        picture_ = files_.refreshBlack(screen);
+    // The notice in the box of an unreadable text is not the item's text.
+    if (text_->isHidden() || textUnreadable_)
+        picture_ = LivePreview::black(screen);
     else
-        picture_ = files_.refreshText(text_->box()->richText(), text_->attributes(), screen, settings_.color);
+        picture_ = preview_.drawText(text_->box()->richText(), text_->attributes(), screen, settings_.color);
     emit previewRefreshed(picture_);
 }

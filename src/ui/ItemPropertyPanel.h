@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PreviewFiles.h"
+#include "app/LivePreview.h"
 #include "base/FileFailure.h"
 #include "program/ItemType.h"
 #include "richtext/CharFormat.h"
@@ -23,7 +23,7 @@ struct TextDetail;
 // The area right of the program tree where the selected item is edited: one set of controls per
 // item type, only the shown item's set visible. Edits live in the controls until the item is
 // stored; a text item's rich text lives in its file in the data folder. Also draws the preview of
-// the text being edited, through the exchange files beside the settings.
+// the text being edited, in memory.
 class ItemPropertyPanel : public QFrame, public ItemPanel {
     Q_OBJECT
 public:
@@ -53,13 +53,15 @@ public:
     // The face, size, colour and the three toggles to the selection, or to the word at the caret
     // and what is typed next; the face, size and colour become the settings' last choice.
     void applyTextFormat();
-    // A found screen starts over in red: the colour button shows the settings' colour and the box
-    // gets the format built from the settings, without bold, italic or underline.
+    // A found screen starts over in red: the colour button shows the settings' colour and what is
+    // typed next takes the format built from the settings, without bold, italic or underline.
+    // The text already typed keeps its format.
     void applyDefaultFormat();
     // Draws the preview again: the text being edited, or black when no text item is shown.
     void refreshPreview();
     const QImage& previewPicture() const { return picture_; }
-    const PreviewFiles& previewFiles() const { return files_; }
+    // The text the preview shows, as read back from its rich text.
+    const RichText& previewedText() const { return preview_.drawnText(); }
 
     // The values of the item's type as the controls hold them now, into `item`; the rich text is
     // not written anywhere.
@@ -100,7 +102,7 @@ private:
     PictureItemControls* image_;
     PictureItemControls* animation_;
     TimeItemControls* time_;
-    PreviewFiles files_;
+    LivePreview preview_;
     QImage picture_;
     SelectedItem selected_;
     MessageSink report_;

@@ -108,6 +108,11 @@ void MainMenu::applyTexts(const UiText& texts) {
     update();
 }
 
+void MainMenu::setCardCommandsEnabled(bool enabled) {
+    for (QAction* entry : tool_->actions())
+        entry->setEnabled(enabled);
+}
+
 void MainMenu::checkLanguage(int language) {
     for (int n = 0; n <= UiText::kLanguageCount; ++n)
         action(languageCommand(n))->setChecked(n == language);

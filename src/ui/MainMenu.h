@@ -22,6 +22,8 @@ public:
     void applyTexts(const UiText& texts);
     // Moves the Language submenu's check mark to `language` (0 automatic, 1..8).
     void checkLanguage(int language);
+    // The Tool menu's card commands, which wait while one runs, as the toolbar does.
+    void setCardCommandsEnabled(bool enabled);
 
     QAction* action(CommandId id) const;
     QMenu* fileMenu() const { return file_; }

@@ -383,6 +383,9 @@ void MainWindow::stopAsking() {
 }
 
 void MainWindow::send(bool fromMenu) {
+    // The running send keeps its list of items that light nothing.
+    if (commands_->isRunning())
+        return;
     // A panel that cannot be stored (its rich-text file) stops the send; the panel said why.
     if (!tree_->commitSelected())
         return;
@@ -442,6 +445,10 @@ void MainWindow::noteUnlitItems() {
 
 void MainWindow::setToolbarEnabled(bool enabled) {
     toolBar_->setEnabled(enabled);
+    menu_->setCardCommandsEnabled(enabled);
+    // The running command reads the host address and the screen for every block.
+    if (screenDialog_)
+        screenDialog_->lockForCardCommand(!enabled);
 }
 
 void MainWindow::setProgressRange(int maximum) {
@@ -490,11 +497,12 @@ void MainWindow::openPagesWindow() {
             const auto it = program_.findByNode(tree_->shownNode());
             if (it == program_.end())
                 return std::nullopt;
-            ProgramItem item = PreviewFiles::asPreviewed(*it);
+            ProgramItem item = *it;
             panel_->storeControls(item);
             return item;
         };
-        pagesWindow_ = new PagesWindow(edited, program_, settings_, panel_->previewFiles().folder(), this);
+        pagesWindow_ = new PagesWindow(
+            edited, [this] { return &panel_->previewedText(); }, program_, settings_, this);
         pagesWindow_->applyTexts(texts_);
     }
     pagesWindow_->show();

@@ -11,10 +11,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-PagesWindow::PagesWindow(EditedItem source, const ProgramList& program, const AppSettings& settings,
-                         QString exchangeFolder, QWidget* parent)
-    : QWidget(parent, Qt::Window), source_(std::move(source)), program_(program), settings_(settings),
-      exchangeFolder_(std::move(exchangeFolder)) {
+PagesWindow::PagesWindow(EditedItem source, EditedText text, const ProgramList& program,
+                         const AppSettings& settings, QWidget* parent)
+    : QWidget(parent, Qt::Window), source_(std::move(source)), text_(std::move(text)), program_(program),
+      settings_(settings) {
     setAccessibleName(tr("All pages"));
     title_ = UiText(QString()).lookup(QStringLiteral("allPages"));
     effectNames_ = UiText(QString()).effectNames();
@@ -83,9 +83,9 @@ void PagesWindow::updateNow() {
         geometry.rgb = screen.rgb;
         geometry.height = static_cast<std::uint8_t>(screen.height());
         geometry.width = static_cast<std::uint16_t>(screen.width());
-        const QString dataFolder = item->type() == ItemType::Text ? exchangeFolder_ : settings_.dataFolder;
-        pages_ =
-            drawer_.draw(*item, dataFolder, program_.fileFolder(), geometry, settings_.color, caption(*item));
+        const RichText* edited = item->type() == ItemType::Text && text_ ? text_() : nullptr;
+        pages_ = drawer_.draw(*item, edited, settings_.dataFolder, program_.fileFolder(), geometry,
+                              settings_.color, caption(*item));
         setWindowTitle(title_ + QStringLiteral(" - ") + item->name);
     }
     summary_->setText(summary());

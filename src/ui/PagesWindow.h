@@ -14,6 +14,7 @@ class ProgramList;
 class QLabel;
 class QScrollArea;
 class QTimer;
+struct RichText;
 class UiText;
 
 // Every page of the shown item as the sign will light it, compiled for the configured screen and
@@ -22,13 +23,14 @@ class UiText;
 class PagesWindow : public QWidget {
     Q_OBJECT
 public:
-    // The shown item with the edits not yet stored, its rich text the one last previewed; none
-    // when no item is shown.
+    // The shown item with the edits not yet stored; none when no item is shown.
     using EditedItem = std::function<std::optional<ProgramItem>()>;
+    // The text being edited, as the preview shows it; null when no text item is shown.
+    using EditedText = std::function<const RichText*()>;
 
-    // `exchangeFolder` holds the previewed rich text. Everything given must outlive the window.
-    PagesWindow(EditedItem source, const ProgramList& program, const AppSettings& settings,
-                QString exchangeFolder, QWidget* parent = nullptr);
+    // Everything given must outlive the window.
+    PagesWindow(EditedItem source, EditedText text, const ProgramList& program, const AppSettings& settings,
+                QWidget* parent = nullptr);
     ~PagesWindow() override;
 
     void applyTexts(const UiText& texts);
@@ -47,9 +49,9 @@ private:
     QString caption(const ProgramItem& item) const;
 
     EditedItem source_;
+    EditedText text_;
     const ProgramList& program_;
     const AppSettings& settings_;
-    QString exchangeFolder_;
     ItemPagesPicture drawer_;
     ItemPagesPicture::Pages pages_;
     bool hasItem_ = false;

@@ -97,3 +97,15 @@ void RichTextBox::applyFormat(const CharFormat& format) {
         mergeCurrentCharFormat(qtFormat);
     });
 }
+
+void RichTextBox::setTypingFormat(const CharFormat& format) {
+    const QTextCharFormat qtFormat = RichTextDocument::toCharFormat(format);
+    quietly(quiet_, [&] {
+        QTextCursor cursor = textCursor();
+        cursor.clearSelection();
+        if (document()->isEmpty())
+            cursor.setBlockCharFormat(qtFormat);
+        cursor.setCharFormat(qtFormat);
+        setTextCursor(cursor);
+    });
+}

@@ -30,6 +30,9 @@ public:
     // The format goes to the selection, or with none to the word at the caret and to what is
     // typed next there. Formats are not content: no change is reported.
     void applyFormat(const CharFormat& format);
+    // What is typed next at the caret takes the format; the text already there keeps its own. A
+    // selection is let go, since the format would otherwise go to the selected text.
+    void setTypingFormat(const CharFormat& format);
 
 signals:
     // Characters were typed, deleted, pasted or undone; not sent for format changes or loads.

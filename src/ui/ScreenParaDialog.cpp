@@ -286,6 +286,17 @@ void ScreenParaDialog::checkCode() {
 }
 
 void ScreenParaDialog::setPanelControlsEnabled(bool enabled) {
+    controlsWanted_ = enabled;
+    enableControls();
+}
+
+void ScreenParaDialog::lockForCardCommand(bool locked) {
+    commandLocked_ = locked;
+    enableControls();
+}
+
+void ScreenParaDialog::enableControls() {
+    const bool enabled = controlsWanted_ && !commandLocked_;
     saved_->setEnabled(enabled);
     for (int field = 0; field < ScreenChoicePanel::kFieldCount; ++field)
         choices_->list(field)->setEnabled(enabled);

@@ -48,6 +48,9 @@ public:
     bool saveScreenList() const;
     // Ends a running exchange, closing the link; nothing happens when none runs.
     void endExchange();
+    // While a command of the main window runs, the lists, the host address and the buttons are
+    // locked, since the command reads the screen and the host address until it ends.
+    void lockForCardCommand(bool locked);
 
     // "\tUSB,0,16*64,RGB,Low,595,0,Show": the labels of a screen set-up in one line.
     static QString summary(const ScreenPara& screen);
@@ -101,6 +104,7 @@ private:
     void selectRow(int row);
     void apply();
     void keepOuterSize();
+    void enableControls();
 
     AppSettings& settings_;
     const UiText& texts_;
@@ -122,6 +126,8 @@ private:
     QString statusText_;
     QString summaryText_;
     bool unlocked_ = false;
+    bool controlsWanted_ = false; // by the access code and the panel's own exchange
+    bool commandLocked_ = false;
     bool selecting_ = false; // rows we select ourselves are not loaded as a user's choice
     bool sizeKept_ = false;
 };

@@ -43,10 +43,13 @@ QStringList expectedKeys() {
     numbered("msg", 26);
     keys.append({"addr", "port", "height", "width", "bright", "bat", "pass", "hostAddr", "add", "edit", "del",
                  "apply", "getPara", "sendPara"});
-    keys.append({"unlitItem", "saveFailed", "closeUnsaved", "textSaveFailed", "textUnreadable",
-                 "programNotOpened", "reasonMissing", "reasonUnreadable", "reasonTooLarge", "reasonNotXml",
-                 "reasonNotProgram", "unreadSkipped", "askUnread", "askChanged", "filesNotWritten",
-                 "allPages", "anyCard", "noCard"});
+    keys.append({"unlitItem",          "sendRefused",      "editorHoldsFolder",
+                 "editorNotAnswering", "saveFailed",       "closeUnsaved",
+                 "textSaveFailed",     "textUnreadable",   "programNotOpened",
+                 "reasonMissing",      "reasonUnreadable", "reasonTooLarge",
+                 "reasonNotXml",       "reasonNotProgram", "unreadSkipped",
+                 "askUnread",          "askChanged",       "filesNotWritten",
+                 "allPages",           "anyCard",          "noCard"});
     return keys;
 }
 

@@ -4,6 +4,7 @@
 #include "SimulatedCardConfig.h"
 
 #include "app/AppSettings.h"
+#include "app/EditorInstance.h"
 #include "encode/ProgramEncoder.h"
 #include "link/CardFrame.h"
 #include "program/ProgramFile.h"
@@ -118,6 +119,35 @@ TEST_F(CliCardTest, SearchScreenKeepsTheCardsScreenInTheSettings) {
     EXPECT_EQ(s.screenPara.bat, 0);
     EXPECT_EQ(s.screenPara.hostAddr, 1);
     EXPECT_EQ(s.color, 0x0000FFu);
+}
+
+// The editor writes app.ini when it closes, so the command that writes it refuses while an editor
+// holds the folder; reading commands run, and once the editor is gone the search runs again.
+TEST_F(CliCardTest, SearchScreenWaitsForTheEditorOfItsFolder) {
+    const auto settingsFile = [this] {
+        QFile ini(home() + QStringLiteral("/app.ini"));
+        return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
+    };
+    const QByteArray before = settingsFile();
+    Dravikctl d = dravikctl();
+    d.card(QStringLiteral("ADDR"), QStringLiteral("1"));
+    {
+        // The children look in the same runtime folder as this process.
+        EditorInstance editor(home());
+        ASSERT_EQ(editor.claim(), EditorInstance::Claim::First);
+        const auto refused = d.run({QStringLiteral("search-screen")});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("The editor is open on %1").arg(home())))
+            << refused.err.toStdString();
+        EXPECT_TRUE(refused.out.isEmpty()) << refused.out.toStdString();
+        EXPECT_TRUE(loggedFrames(0x00).isEmpty()) << "the card was asked nothing";
+        EXPECT_EQ(settingsFile(), before);
+        const auto read = d.run({QStringLiteral("get-para")});
+        EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();
+    }
+    const auto found = d.run({QStringLiteral("search-screen")});
+    EXPECT_EQ(found.exitCode, 0) << found.err.toStdString();
+    EXPECT_NE(settingsFile(), before);
 }
 
 // What one process writes into the card, the next one reads back; the settings stay as they were.

@@ -1,5 +1,8 @@
 #include "CommandFixture.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using CardCommandsTest = CommandFixture;
 
 namespace {
@@ -137,8 +140,15 @@ TEST_F(CardCommandsTest, APacedTransferPausesLongerWhereTheNextBlockStartsANewPa
     screen.xIndex = 17;
     screen.rgb = 2;
     addTimeItems(1082);
+    // Texts of nothing: an empty record each.
+    QTemporaryDir data;
+    QFile empty(data.filePath(QStringLiteral("empty.rtf")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.write("{\\rtf1 }");
+    empty.close();
+    encoder.setDataFolder(data.path() + u'/');
     for (int i = 0; i < 70; ++i)
-        program.createItem(ItemType::Text); // no rich-text file: an empty record
+        program.createItem(ItemType::Text).textDetail()->fileName = QStringLiteral("empty.rtf");
     commands.sendFromToolbar();
     runFor(40LL * 38685 + 150LL * 600);
     EXPECT_EQ(encoder.stream().size(), 2'088'960u);

@@ -146,6 +146,10 @@ void DesktopFixture::startEditor(const std::vector<std::pair<QString, QString>>&
     }
 }
 
+QString DesktopFixture::display() const {
+    return server_ ? server_->display() : QString();
+}
+
 void DesktopFixture::click(Tool tool) {
     const QPoint centre(static_cast<int>(tool) + kToolWidth / 2, clientTop_ + kToolTop + kToolHeight / 2);
     EXPECT_TRUE(input_->click(window_, centre)) << seen();

@@ -46,6 +46,10 @@ protected:
     // and finds where the client area begins; fails the test when the window never shows.
     void startEditor(const std::vector<std::pair<QString, QString>>& card = {});
     EditorProcess& editor() { return *editor_; }
+    QString display() const;
+    const XdoTool& input() const { return *input_; }
+    // Where the editor's window is on the screen.
+    QRect windowRect() const { return windowRect_; }
 
     void click(Tool tool);
     // Clicks at `at` in the client area, where the window lays its controls out.

@@ -82,6 +82,15 @@ bool XdoTool::key(const QString& window, const QString& keys, bool closes) const
                closes);
 }
 
+bool XdoTool::place(const QString& window, QRect area) const {
+    return run({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QString::number(area.x()),
+                QString::number(area.y())},
+               kCommandLimit, nullptr) &&
+           run({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QString::number(area.width()),
+                QString::number(area.height())},
+               kCommandLimit, nullptr);
+}
+
 bool XdoTool::type(const QString& window, const QString& text) const {
     return run({QStringLiteral("type"), QStringLiteral("--window"), window, QStringLiteral("--delay"),
                 QStringLiteral("40"), text},

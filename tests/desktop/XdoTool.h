@@ -24,6 +24,8 @@ public:
     bool key(const QString& window, const QString& keys, bool closes = false) const;
     // Types `text` into the window's focused control, one key after another.
     bool type(const QString& window, const QString& text) const;
+    // Moves and sizes the window to `area` of the screen.
+    bool place(const QString& window, QRect area) const;
 
 private:
     bool run(const QStringList& args, std::chrono::milliseconds limit, QByteArray* out,

@@ -52,7 +52,7 @@ TEST_F(ItemPagesPictureTest, EveryPageOfTheItemAsTheCardLightsIt) {
     };
     for (const Case& c : cases) {
         const auto pages =
-            drawer.draw(c.item, dir.path() + u'/', QString(), screen, 0x0000FF, QStringLiteral("x"));
+            drawer.draw(c.item, nullptr, dir.path() + u'/', QString(), screen, 0x0000FF, QStringLiteral("x"));
         EXPECT_TRUE(pages.result.ok()) << c.name;
         EXPECT_EQ(pages.pageCount, c.pages) << c.name;
         EXPECT_EQ(pages.scale, ItemPagesPicture::scaleFor(64)) << c.name;
@@ -64,7 +64,7 @@ TEST_F(ItemPagesPictureTest, EveryPageOfTheItemAsTheCardLightsIt) {
 TEST_F(ItemPagesPictureTest, ManyPagesGetSmallerDotsAndTooManyNone) {
     const ProgramItem item = text(2000);
     const SendGeometry small{0, 12, 36};
-    const auto pages = drawer.draw(item, dir.path() + u'/', QString(), small, 0x0000FF, QString());
+    const auto pages = drawer.draw(item, nullptr, dir.path() + u'/', QString(), small, 0x0000FF, QString());
     ASSERT_TRUE(pages.result.ok());
     EXPECT_GT(pages.pageCount, 600);
     EXPECT_FALSE(pages.tooLarge);
@@ -73,7 +73,7 @@ TEST_F(ItemPagesPictureTest, ManyPagesGetSmallerDotsAndTooManyNone) {
               ItemPagesPicture::kMaxPixels);
 
     const SendGeometry none{2, 16, 0};
-    const auto refused = drawer.draw(item, dir.path() + u'/', QString(), none, 0x0000FF, QString());
+    const auto refused = drawer.draw(item, nullptr, dir.path() + u'/', QString(), none, 0x0000FF, QString());
     EXPECT_EQ(refused.result.status, EncodeStatus::BadGeometry);
     EXPECT_TRUE(refused.picture.isNull());
 }

@@ -7,15 +7,20 @@
 #include "program/ProgramFile.h"
 #include "program/ProgramList.h"
 #include "ui/CommandToolBar.h"
+#include "ui/MainMenu.h"
 #include "ui/MainWindow.h"
 #include "ui/PreviewPicture.h"
+#include "ui/ScreenParaDialog.h"
 #include "ui/StatusLine.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -190,4 +195,80 @@ TEST(MainWindowCard, OneCardOpensNoMenu) {
     ScriptedFileChooser files;
     auto w = folder.openWindow(files);
     EXPECT_EQ(w->statusLine()->cardMenu(), nullptr);
+
+// A picture that is missing or not a picture stops Send, from the toolbar and the Tool menu, before
+// the card is opened; the message names the item and its file, as dravikctl's does.
+TEST(MainWindowCard, SendRefusesAnItemWhosePictureCannotBeDrawnNamingIt) {
+    struct Case {
+        const char* file;
+        const char* bytes; // null: no such file
+        const char* why;
+    };
+    for (const Case& c :
+         {Case{"gone.bmp", nullptr, "no such file"}, Case{"notes.bmp", "shopping list", "not a picture"}}) {
+        SimulatedCard::instance().reset(cardAt1());
+        WindowFolder folder(kCardAt1);
+        const QString picture = folder.file(QString::fromLatin1(c.file));
+        if (c.bytes) {
+            ASSERT_TRUE(writeTextFile(picture, c.bytes));
+        }
+        ScriptedFileChooser files;
+        files.answers.push_back(picture);
+        auto w = folder.openWindow(files);
+        w->runCommand(CommandId::AddImage);
+        ASSERT_EQ(w->program().itemCount(), 1) << c.file;
+        for (const CommandId send : {CommandId::Send, CommandId::SendMenu}) {
+            w->runCommand(send);
+            const QString status = w->statusLine()->statusText();
+            EXPECT_TRUE(status.contains(QStringLiteral("\"%1\"").arg(w->program().items().front().name)))
+                << status.toStdString();
+            EXPECT_TRUE(status.contains(picture + QStringLiteral(": ") + QLatin1String(c.why)))
+                << status.toStdString();
+            EXPECT_EQ(SimulatedCard::instance().openCount(), 0) << c.file;
+            EXPECT_TRUE(idle(*w));
+        }
+    }
+}
+
+// A slow send reads the host address for every block: the host address, the rest of the screen
+// window and the Tool menu wait for its end. The Tool menu's Send fired meanwhile (a shortcut)
+// leaves the send and its report of items that light nothing alone.
+TEST(MainWindowCard, DuringASendTheHostAddressAndTheToolMenuWait) {
+    SimulatedCardConfig config = cardAt1();
+    config.replyDelayMs = 40;
+    SimulatedCard::instance().reset(config);
+    WindowFolder folder(kCardAt1);
+    ScriptedFileChooser files;
+    auto w = folder.openWindow(files);
+    ScreenParaDialog* screen = w->screenDialog();
+    screen->showFromMenu();
+    screen->codeBox()->setText(w->settings().accessCode);
+    ASSERT_TRUE(screen->hostAddrList()->isEnabled());
+    const auto toolEntriesEnabled = [&] {
+        int enabled = 0;
+        for (const QAction* entry : w->mainMenu()->toolMenu()->actions())
+            enabled += entry->isEnabled();
+        return enabled;
+    };
+    const int toolEntries = static_cast<int>(w->mainMenu()->toolMenu()->actions().size());
+    ASSERT_EQ(toolEntriesEnabled(), toolEntries);
+
+    w->runCommand(CommandId::AddText); // no text: a dark page, named at the end
+    for (int i = 0; i < 3; ++i)
+        w->runCommand(CommandId::AddTime);
+    w->runCommand(CommandId::Send);
+    ASSERT_TRUE(runEventsUntil([&] { return w->commands().state().blockIndex >= 1; }, 10s));
+    EXPECT_FALSE(screen->hostAddrList()->isEnabled());
+    EXPECT_FALSE(screen->button(ScreenParaDialog::Apply)->isEnabled());
+    EXPECT_EQ(toolEntriesEnabled(), 0);
+    QTest::keyClick(screen->hostAddrList(), Qt::Key_Down);
+    w->runCommand(CommandId::SendMenu);
+    EXPECT_EQ(w->settings().screenPara.hostAddr, 1);
+
+    ASSERT_TRUE(runEventsUntil([&] { return idle(*w); }, 20s));
+    EXPECT_EQ(w->commands().state().status, CommandStatus::ProgramSent);
+    const QString status = w->statusLine()->statusText();
+    EXPECT_TRUE(status.contains(w->program().items().front().name)) << status.toStdString();
+    EXPECT_TRUE(screen->hostAddrList()->isEnabled());
+    EXPECT_EQ(toolEntriesEnabled(), toolEntries);
 }

@@ -24,7 +24,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -235,26 +237,34 @@ TEST(PanelWindow, TypingDuringASendChangesNothingBeingSent) {
     EXPECT_EQ(SimulatedCard::instance().lastProgram(), committed.stream());
 }
 
-TEST(PanelWindow, AFoundScreenStartsOverInRedAndRedrawsThePreviewAtItsSize) {
+// The text already typed keeps its format, also in its file; only what is typed next starts over.
+TEST(PanelWindow, AFoundScreenStartsWhatIsTypedNextInRedAndRedrawsThePreviewAtItsSize) {
     SimulatedCardConfig config = cardAt1();
     config.para.height = 12;
     config.para.width = 288;
     SimulatedCard::instance().reset(config);
     Editor e(kSetUp + QStringLiteral("color=#00FF00\nsize=1\n"));
     e.window->runCommand(CommandId::AddText);
-    QTest::mouseClick(e.text()->underlineButton(), Qt::LeftButton);
+    QTest::mouseClick(e.text()->boldButton(), Qt::LeftButton);
     QTest::keyClicks(e.box(), QStringLiteral("ab"));
-    ASSERT_EQ(e.box()->richText().formats[0].color, 0x00FF00u);
+    // The caret inside the word, where a format change would reach the whole word.
+    QTest::keyClick(e.box(), Qt::Key_Left);
+    const RichText typed = e.box()->richText();
+    ASSERT_TRUE(typed.formats[0].bold);
+    ASSERT_EQ(typed.formats[0].color, 0x00FF00u);
 
     e.window->runCommand(CommandId::SearchScreen);
     ASSERT_TRUE(runEventsUntil([&] { return idle(*e.window); }, 10s));
     EXPECT_EQ(e.text()->colorButton()->color(), QColor(255, 0, 0));
-    // The word at the caret takes the settings' format: red, 10 points, nothing underlined.
-    for (const CharFormat& f : e.box()->richText().formats) {
-        EXPECT_EQ(f.color, 0x0000FFu);
-        EXPECT_EQ(f.heightTwips, 200);
-        EXPECT_FALSE(f.underline);
-    }
+    EXPECT_EQ(e.box()->richText().text, typed.text);
+    EXPECT_TRUE(e.box()->richText().formats == typed.formats) << "the typed text keeps its format";
+    // What is typed next at the caret takes the settings' format: red, 10 points, not bold.
+    QTest::keyClicks(e.box(), QStringLiteral("c"));
+    const RichText now = e.box()->richText();
+    ASSERT_EQ(now.text, QStringLiteral("acb"));
+    EXPECT_EQ(now.formats[1].color, 0x0000FFu);
+    EXPECT_EQ(now.formats[1].heightTwips, 200);
+    EXPECT_FALSE(now.formats[1].bold);
     const QImage shown = e.window->preview()->picture();
     ASSERT_EQ(shown.size(), QSize(288, 12));
     bool red = false;
@@ -262,6 +272,43 @@ TEST(PanelWindow, AFoundScreenStartsOverInRedAndRedrawsThePreviewAtItsSize) {
         for (int x = 0; x < shown.width(); ++x)
             red = red || shown.pixel(x, y) == qRgb(255, 0, 0);
     EXPECT_TRUE(red) << "the text is drawn again for the new screen";
+
+    e.click(-1);
+    RichTextReader stored;
+    ASSERT_TRUE(stored.load(e.dataFile(0)));
+    ASSERT_EQ(stored.document().text, QStringLiteral("acb"));
+    EXPECT_TRUE(stored.document().formats[0].bold && stored.document().formats[2].bold);
+    EXPECT_EQ(stored.document().formats[2].color, 0x00FF00u);
+}
+
+// Every file under `folder` with its size and time: what a keystroke must leave alone.
+QStringList filesWithTimes(const QString& folder) {
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        out << QStringLiteral("%1 %2 %3")
+                   .arg(info.filePath())
+                   .arg(info.size())
+                   .arg(info.lastModified().toMSecsSinceEpoch());
+    }
+    out.sort();
+    return out;
+}
+
+// The preview and the all-pages window draw the text being typed from memory.
+TEST(PanelWindow, TypingAHundredCharactersChangesNoFileInTheUsersFolder) {
+    Editor e;
+    e.window->runCommand(CommandId::AddText);
+    QTest::keyClicks(e.box(), QStringLiteral("x"));
+    e.window->openPagesWindow();
+    const QStringList before = filesWithTimes(e.window->settings().userFolder);
+    const QString hundred =
+        QStringLiteral("The quick brown fox jumps over the lazy dog. ").repeated(3).left(100);
+    QTest::keyClicks(e.box(), hundred);
+    ASSERT_TRUE(runEventsUntil([&] { return e.window->pagesWindow()->pages().pageCount > 1; }, 5s));
+    EXPECT_EQ(filesWithTimes(e.window->settings().userFolder), before);
+    EXPECT_EQ(e.window->itemPanel()->previewedText().text, QStringLiteral("x") + hundred);
 }
 
 TEST(PanelWindow, AllPagesFollowTheEditsAndStoreNothing) {

@@ -1,9 +1,7 @@
 // The preview as the panel draws it: which controls redraw it, where a text lands on the screen,
-// black for everything but a text item, and the exchange files beside the settings.
+// black for everything but a text item, and the text as its file will give it to the card.
 #include "PanelFixture.h"
 
-#include "app/PreviewFiles.h"
-#include "richtext/RichTextReader.h"
 #include "ui/ColorButton.h"
 #include "ui/ItemPropertyPanel.h"
 #include "ui/RichTextBox.h"
@@ -123,7 +121,6 @@ TEST_F(Preview, EverythingButATextItemIsBlackAtTheScreensSize) {
     panel->hidePanel(text);
     EXPECT_EQ(panel->previewPicture().size(), QSize(288, 12));
     EXPECT_TRUE(allBlack(panel->previewPicture()));
-    EXPECT_TRUE(allBlack(QImage(panel->previewFiles().picturePath())));
 
     // The root selected: nothing shown, still black.
     ASSERT_TRUE(panel->commitPanel(image));
@@ -132,9 +129,9 @@ TEST_F(Preview, EverythingButATextItemIsBlackAtTheScreensSize) {
     EXPECT_TRUE(allBlack(panel->previewPicture()));
 }
 
-// The exchange files beside the settings hold the shown text and picture; text without a colour of
-// its own (from another editor) shows in the configured colour, in the box and in the picture.
-TEST_F(Preview, TheExchangeFilesHoldWhatIsShownAndTheAutomaticColourIsTheConfiguredOne) {
+// The preview shows the text as read back from its rich text; text without a colour of its own
+// (from another editor) shows in the configured colour, in the box and in the picture.
+TEST_F(Preview, ShowsTheTextAsItsFileGivesItInTheConfiguredAutomaticColour) {
     settings.color = 0x00FF00;
     writeTextFile(settings.dataFolder + QStringLiteral("auto.rtf"),
                   "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans Mono;}}\\f0\\fs24 MM\\par}");
@@ -152,13 +149,8 @@ TEST_F(Preview, TheExchangeFilesHoldWhatIsShownAndTheAutomaticColourIsTheConfigu
             colours.insert(shown.pixel(x, y));
     EXPECT_EQ(colours, (std::set<QRgb>{qRgb(0, 0, 0), qRgb(0, 255, 0)}));
 
-    const PreviewFiles& files = panel->previewFiles();
-    EXPECT_EQ(files.folder(), folder.path());
-    EXPECT_EQ(QImage(files.picturePath()).convertToFormat(QImage::Format_RGB32), shown);
-    RichTextReader reader;
-    ASSERT_TRUE(reader.load(files.richTextPath()));
-    EXPECT_EQ(reader.document().text, QStringLiteral("MM"));
-    EXPECT_TRUE(reader.document().formats.front().autoColor);
+    EXPECT_EQ(panel->previewedText().text, QStringLiteral("MM"));
+    EXPECT_TRUE(panel->previewedText().formats.front().autoColor);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "cli/ItemLabel.h"
+#include "program/ItemLabel.h"
 
 #include "program/ProgramItem.h"
 

@@ -4,9 +4,9 @@
 
 class ProgramList;
 
-// The files the checked items are drawn from. The editor sends an item whose file is missing as an
-// empty record; a command refuses the program instead, since whoever runs it from a script or
-// cron would otherwise load a sign with a hole in its program and never hear of it.
+// The files the checked items are drawn from. A send refuses a program whose checked item cannot
+// be drawn, before the card is opened: the encoder would send that item as a blank record, and
+// the sign would show a hole in its program that nobody hears of.
 class ItemFileCheck {
 public:
     // One line naming the first checked item whose rich-text, picture or animation file is

@@ -1,10 +1,10 @@
-#include "cli/ItemFileCheck.h"
+#include "encode/ItemFileCheck.h"
 
-#include "cli/ItemLabel.h"
 #include "encode/AnimationBitmap.h"
 #include "encode/DecodeBudget.h"
 #include "encode/PictureLoader.h"
 #include "program/DataFileName.h"
+#include "program/ItemLabel.h"
 #include "program/ProgramFile.h"
 #include "program/ProgramList.h"
 #include "richtext/RichTextReader.h"

@@ -1,8 +1,8 @@
 #include "cli/ShowProgram.h"
 
 #include "cli/CliHome.h"
-#include "cli/ItemFileCheck.h"
 #include "cli/NameSuggestion.h"
+#include "encode/ItemFileCheck.h"
 #include "richtext/RichTextWriter.h"
 #include "text/FontFamilies.h"
 

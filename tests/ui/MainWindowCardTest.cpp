@@ -195,6 +195,7 @@ TEST(MainWindowCard, OneCardOpensNoMenu) {
     ScriptedFileChooser files;
     auto w = folder.openWindow(files);
     EXPECT_EQ(w->statusLine()->cardMenu(), nullptr);
+}
 
 // A picture that is missing or not a picture stops Send, from the toolbar and the Tool menu, before
 // the card is opened; the message names the item and its file, as dravikctl's does.

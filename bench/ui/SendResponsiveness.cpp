@@ -112,8 +112,8 @@ void sendWhileWatchingTheWindow(benchmark::State& state) {
         });
         if (busy)
             typing.start(10);
-        // Half-way through, a person opens the Tool menu.
-        QTimer::singleShot(300, [&] {
+        // Early in the transfer, a person opens the Tool menu.
+        QTimer::singleShot(100, [&] {
             window.mainMenu()->toolMenu()->popup(window.mapToGlobal(QPoint(100, 30)));
             QTimer::singleShot(50, [&] {
                 menuOpened = window.mainMenu()->toolMenu()->isVisible() && window.commands().isRunning();

@@ -14,6 +14,7 @@ CliCardSession::CliCardSession(AppSettings& settings, const UiText& texts, const
       exchange_(*this, link_, panelTimers_, settings.screenPara, texts) {
     commandRelay_.setClient(&commands_);
     panelRelay_.setClient(&exchange_);
+    commands_.setTextsInMemory(textRenderer != nullptr);
 }
 
 ProgramEncoder CliCardSession::makeEncoder(const AppSettings& settings, TextItemRenderer* textRenderer,

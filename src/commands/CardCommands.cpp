@@ -71,7 +71,8 @@ void CardCommands::sendFromMenu() {
 // A checked item whose file cannot be drawn would reach the sign as a blank page: nothing is sent,
 // and the message names the item and its file.
 bool CardCommands::refusedForItemFiles() {
-    const QString problem = ItemFileCheck::firstProblem(program_, encoder_.dataFolder());
+    const QString problem = textsInMemory_ ? ItemFileCheck::firstPictureProblem(program_)
+                                           : ItemFileCheck::firstProblem(program_, encoder_.dataFolder());
     if (problem.isEmpty())
         return false;
     host_.showStatus(u'\t' + texts_.lookup(QStringLiteral("sendRefused")).arg(problem), true);

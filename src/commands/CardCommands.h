@@ -37,6 +37,8 @@ public:
     void searchScreen();
     void sendFromToolbar(); // needs a checked item
     void sendFromMenu();    // needs any item
+    // Text items drawn from memory (texts given on a command line) have no files to check.
+    void setTextsInMemory(bool inMemory) { textsInMemory_ = inMemory; }
     void initial();
     void updateFirmware();
     // Ends the running command from outside (its window closes, an interrupt): the link is asked
@@ -75,4 +77,5 @@ private:
     CommandChannel channel_;
     BlockTransfer transfer_;
     Phase phase_ = Phase::Idle;
+    bool textsInMemory_ = false;
 };

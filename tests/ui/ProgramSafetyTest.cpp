@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTest>
@@ -198,7 +199,9 @@ TEST(ProgramSafety, AnUnreadableTextIsNamedReadOnlyAndLeftAsItIs) {
         w->runCommand(CommandId::AddText);
         w->runCommand(CommandId::AddTime);
         locked = w->settings().dataFolder + w->program().items().front().textDetail()->fileName;
-        // A folder where the file should be cannot be read, not even by root.
+        // A folder where the file should be cannot be read, not even by root. (Leaving the new
+        // item wrote its empty file.)
+        QFile::remove(locked);
         ASSERT_TRUE(QDir().mkpath(locked));
 
         selectItem(*w, 0);

@@ -38,6 +38,8 @@ public:
         env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("other/runtime"));
         env_.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         env_.remove(QStringLiteral("LD_PRELOAD"));
+        // No session bus: a desktop's D-Bus autolaunch (dbus-x11) would start one and write ~/.dbus/.
+        env_.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
         userFolder_ = xdgDataHome ? QStringLiteral("xdg/dravik") : QStringLiteral("home/.local/share/dravik");
     }
     QString path(const char* relative) const { return dir_.filePath(QString::fromLatin1(relative)); }

@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 // Holds the document of one rich-text file: its characters and the format of each. Reads what
 // our own writer and the usual editors write (rich-edit controls and WordPad, LibreOffice,
 // TextEdit). A malformed file yields what could be read.
@@ -27,6 +29,9 @@ public:
 
     // The document that RTF bytes hold.
     static RichText read(QByteArrayView rtf);
+    // The document of the whole file; nothing when it cannot be opened or read, or is larger
+    // than kMaxFileSize, with the reason in `why`.
+    static std::optional<RichText> readFile(const QString& path, QString* why);
 
 private:
     RichText document_;

@@ -15,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -150,22 +149,10 @@ void ItemPropertyPanel::showRichText(const TextDetail& detail) {
     const auto path = dataFilePath(settings_.dataFolder, detail.fileName);
     if (!path || !QFileInfo::exists(*path))
         return;
-    QFile file(*path);
     QString why;
-    QByteArray bytes;
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = file.errorString();
-    } else {
-        bytes = file.read(RichTextReader::kMaxFileSize + 1);
-        if (file.error() != QFileDevice::NoError)
-            why = file.errorString();
-        else if (bytes.size() > RichTextReader::kMaxFileSize)
-            why = tr("larger than %1 bytes").arg(RichTextReader::kMaxFileSize);
-    }
-    if (why.isEmpty()) {
-        const RichText text = RichTextReader::read(bytes);
-        if (!text.isEmpty())
-            text_->box()->setRichText(text);
+    if (const std::optional<RichText> text = RichTextReader::readFile(*path, &why)) {
+        if (!text->isEmpty())
+            text_->box()->setRichText(*text);
         return;
     }
     textUnreadable_ = true;

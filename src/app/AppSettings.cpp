@@ -14,8 +14,8 @@ const QString kDefaultAccessCode = QStringLiteral("888");
 constexpr qsizetype kMaxText = 1023; // the longest text the settings ever held
 constexpr std::uint32_t kRed = 0x0000FF;
 
-QString text(const IniFile& ini, const QString& key) {
-    QString s = ini.value(kSection, key).value_or(QString());
+QString text(const IniFile& ini, const QString& key, const QString& missing = {}) {
+    QString s = ini.value(kSection, key).value_or(missing);
     if (s.size() > kMaxText) {
         s.truncate(kMaxText);
         if (s.back().isHighSurrogate())
@@ -24,8 +24,8 @@ QString text(const IniFile& ini, const QString& key) {
     return s;
 }
 
-std::uint8_t byte(const IniFile& ini, const QString& key) {
-    return static_cast<std::uint8_t>(ini.intValue(kSection, key, 0) & 0xFF);
+std::uint8_t byte(const IniFile& ini, const QString& key, std::uint8_t missing) {
+    return static_cast<std::uint8_t>(ini.intValue(kSection, key, missing) & 0xFF);
 }
 
 // "#RRGGBB" as scanf reads "#%2X%2X%2X"; a value that does not give all three parts is no colour.
@@ -77,28 +77,35 @@ void AppSettings::loadSettings(const AppFolders& folders, bool createFolders) {
     dataFolder = userFolder + QStringLiteral("data/");
     screenParaPath = userFolder + QStringLiteral("screenPara.xml");
 
+    // Installed, the first start follows the desktop's language; a portable copy keeps its own.
+    if (folders.installed)
+        language = 0;
     if (QFileInfo::exists(iniPath)) {
-        // A file that cannot be read counts as one without keys.
+        // A file that cannot be read counts as one without keys. A key that is missing keeps
+        // the first start's value, so a file holding only the keys a person wrote works.
+        const AppSettings first = *this;
+        const ScreenPara& firstScreen = first.screenPara;
         IniFile ini;
         ini.load(iniPath);
-        language = ini.intValue(kSection, QStringLiteral("language"), 0);
+        language = ini.intValue(kSection, QStringLiteral("language"), first.language);
         xmlFileName = text(ini, QStringLiteral("xmlFileName"));
-        font = text(ini, QStringLiteral("font"));
+        font = text(ini, QStringLiteral("font"), first.font);
         const std::optional<QString> colorText = ini.value(kSection, QStringLiteral("color"));
-        color = colorText ? parseColor(colorText->left(kMaxText)) : kRed;
-        size = ini.intValue(kSection, QStringLiteral("size"), 3);
+        color = colorText ? parseColor(colorText->left(kMaxText)) : first.color;
+        size = ini.intValue(kSection, QStringLiteral("size"), first.size);
         ScreenPara& p = screenPara;
-        p.max_buffer_size = ini.intValue(kSection, QStringLiteral("max_buffer_size"), 0);
-        p.hostAddr = byte(ini, QStringLiteral("hostAddr"));
-        p.port = byte(ini, QStringLiteral("port"));
-        p.addr = byte(ini, QStringLiteral("addr"));
-        p.yIndex = byte(ini, QStringLiteral("yIndex"));
-        p.xIndex = byte(ini, QStringLiteral("xIndex"));
-        p.rgb = byte(ini, QStringLiteral("rgb"));
-        p.oe = byte(ini, QStringLiteral("oe"));
-        p.polarity = byte(ini, QStringLiteral("polarity"));
-        p.bright = byte(ini, QStringLiteral("bright"));
-        p.bat = byte(ini, QStringLiteral("bat"));
+        p.max_buffer_size =
+            ini.intValue(kSection, QStringLiteral("max_buffer_size"), firstScreen.max_buffer_size);
+        p.hostAddr = byte(ini, QStringLiteral("hostAddr"), firstScreen.hostAddr);
+        p.port = byte(ini, QStringLiteral("port"), firstScreen.port);
+        p.addr = byte(ini, QStringLiteral("addr"), firstScreen.addr);
+        p.yIndex = byte(ini, QStringLiteral("yIndex"), firstScreen.yIndex);
+        p.xIndex = byte(ini, QStringLiteral("xIndex"), firstScreen.xIndex);
+        p.rgb = byte(ini, QStringLiteral("rgb"), firstScreen.rgb);
+        p.oe = byte(ini, QStringLiteral("oe"), firstScreen.oe);
+        p.polarity = byte(ini, QStringLiteral("polarity"), firstScreen.polarity);
+        p.bright = byte(ini, QStringLiteral("bright"), firstScreen.bright);
+        p.bat = byte(ini, QStringLiteral("bat"), firstScreen.bat);
         accessCode = readAccessCode(ini);
         imageEditor = text(ini, QStringLiteral("imageEditor")).trimmed();
         cardDevice = text(ini, QStringLiteral("cardDevice")).trimmed();

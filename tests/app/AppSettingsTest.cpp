@@ -87,18 +87,43 @@ TEST_F(AppSettingsTest, FirstRunTakesDefaultsCreatesFoldersAndWritesAllKeys) {
     EXPECT_EQ(fileBytes(s.iniPath), expected);
 }
 
-TEST_F(AppSettingsTest, MissingKeysTakeTheirOwnValues) {
-    const AppSettings s = loadWith("[App]\r\n");
+// A file a person wrote by hand holds a few keys; the others are those of a first start, so the
+// card is still reached over USB with the usual screen.
+TEST_F(AppSettingsTest, MissingKeysTakeTheFirstStartValues) {
+    const AppSettings first = [this] {
+        AppSettings s;
+        s.loadSettings(path("none"));
+        return s;
+    }();
+    for (const QByteArray& ini : {QByteArray("[App]\r\n"), QByteArray("[App]\nlanguage=3\n"),
+                                  QByteArray("[App]\nimageEditor=\n"), QByteArray("")}) {
+        const AppSettings s = loadWith(ini);
+        EXPECT_EQ(s.language, ini.contains("language=3") ? 3 : first.language) << ini.constData();
+        EXPECT_EQ(s.font, "Arial");
+        EXPECT_EQ(s.color, 0x0000FFu);
+        EXPECT_EQ(s.size, 3);
+        EXPECT_EQ(s.accessCode, "888");
+        EXPECT_EQ(s.screenPara, ScreenPara{}) << ini.constData();
+        EXPECT_EQ(s.screenPara.port, 21);
+        EXPECT_EQ(s.screenPara.height(), 16);
+        EXPECT_EQ(s.screenPara.width(), 64);
+    }
+    // A key that is there but empty is what the person wrote.
+    EXPECT_EQ(loadWith("[App]\nfont=\n").font, "");
+}
+
+TEST_F(AppSettingsTest, AnInstalledFirstStartFollowsTheDesktopLanguage) {
+    AppFolders installed = AppFolders::portable(dir.path());
+    installed.installed = true;
+    AppSettings s;
+    s.loadSettings(installed);
     EXPECT_EQ(s.language, 0);
-    EXPECT_EQ(s.font, "");
-    EXPECT_EQ(s.color, 0x0000FFu);
-    EXPECT_EQ(s.size, 3);
-    EXPECT_EQ(s.accessCode, "888");
-    EXPECT_EQ(s.screenPara.max_buffer_size, 0);
-    EXPECT_EQ(s.screenPara.port, 0);
-    EXPECT_EQ(s.screenPara.bat, 0);
-    EXPECT_EQ(s.screenPara.height(), 12);
-    EXPECT_EQ(s.screenPara.width(), 36);
+    ASSERT_TRUE(writeBytes(path("app.ini"), "[App]\nfont=Arial\n"));
+    s.loadSettings(installed);
+    EXPECT_EQ(s.language, 0) << "a missing key in an installed layout follows the desktop too";
+    ASSERT_TRUE(writeBytes(path("app.ini"), "[App]\nlanguage=5\n"));
+    s.loadSettings(installed);
+    EXPECT_EQ(s.language, 5);
 }
 
 TEST_F(AppSettingsTest, ValuesAreReadAsStored) {
@@ -178,19 +203,19 @@ TEST_F(AppSettingsTest, SaveKeepsOtherKeysAndSectionsAndTheAccessCode) {
                                                "extra=keep\r\n"
                                                "language=4\r\n"
                                                "xmlFileName=/home/me/user/sign one.xml\r\n"
-                                               "font=\r\n"
+                                               "font=Arial\r\n"
                                                "color=#00FF00\r\n"
                                                "size=3\r\n"
-                                               "max_buffer_size=0\r\n"
+                                               "max_buffer_size=64\r\n"
                                                "hostAddr=0\r\n"
                                                "addr=0\r\n"
-                                               "yIndex=0\r\n"
-                                               "xIndex=0\r\n"
-                                               "rgb=0\r\n"
+                                               "yIndex=2\r\n"
+                                               "xIndex=1\r\n"
+                                               "rgb=2\r\n"
                                                "oe=0\r\n"
                                                "polarity=0\r\n"
                                                "bright=0\r\n"
-                                               "bat=0\r\n"
+                                               "bat=1\r\n"
                                                "\r\n"
                                                "[Later]\r\n"
                                                "y=2\r\n"));
@@ -200,7 +225,7 @@ TEST_F(AppSettingsTest, FailedSaveLeavesThePreviousFile) {
     // A settings file we could not read is never replaced.
     const QByteArray huge = "[Other]\nk=v\n" + QByteArray(IniFile::kMaxSize, ';');
     AppSettings s = loadWith(huge);
-    EXPECT_EQ(s.language, 0) << "an unreadable file counts as one without keys";
+    EXPECT_EQ(s.font, "Arial") << "an unreadable file counts as one without keys";
     EXPECT_FALSE(s.saveSettings());
     EXPECT_EQ(fileBytes(s.iniPath), huge);
 

@@ -152,7 +152,7 @@ TEST(UiText, CrLfAndLfFilesReadAlike) {
     windows.loadUiTexts(5);
     for (const QString& key : UiText::keys())
         EXPECT_EQ(windows.lookup(key), lf.lookup(key)) << key.toStdString();
-    EXPECT_EQ(windows.lookup("sendPara"), "Senden");
+    EXPECT_EQ(windows.lookup("sendPara"), "Parameter senden");
 }
 
 // A language switch replaces every text; nothing of the previous language stays behind.

@@ -71,6 +71,31 @@ constexpr std::pair<const char*, const char*> kEditorTexts[] = {
     {"helpNotOpened", "No web browser opened the manual %1"},
     {"anyCard", "First card found"},
     {"noCard", "No card connected"},
+    // Why a card command failed and what to do; said by the editor and the command line.
+    {"hintCannotOpen", "the sign's controller card (USB 8888:0006) could not be opened. Likely causes:"},
+    {"hintNotPlugged", "it is not plugged in or not powered: 'lsusb | grep 8888:0006' lists it when it is;"},
+    {"hintNoAccess", "no access to the device: the udev rule (installed by the package, or copied with 'sudo "
+                     "cp udev/70-dravik.rules /etc/udev/rules.d/ && sudo udevadm control --reload-rules') "
+                     "gives it to the user at the computer and to the group plugdev,"},
+    {"hintNoAccessGroup", "after the sign was unplugged and plugged in again; from cron or SSH the user must "
+                          "be in the group: 'sudo adduser $USER plugdev', then log in again;"},
+    {"hintCardHeld",
+     "another program holds the card (the Dravik editor, another dravikctl): close it and try again."},
+    {"hintPortNotUsb", "the port setting is %1, but the card is reached over USB only: set port=%2 in %3"},
+    {"hintNoAnswer", "the card was opened but did not answer at address %1 (hostAddr in %2): set hostAddr to "
+                     "the card's own address, or to 255 to reach every card without replies"},
+    {"hintScreenRefused", "the card reports a screen of %1 rows and %2 columns in colour mode %3, for which "
+                          "no program can be compiled: check its screen parameters (get-para, send-para)"},
+    {"hintBroadcast", "frames to host address 255 reach every card but get no answer, and this command needs "
+                      "one: set hostAddr in %1 to the card's own address"},
+    {"hintImpossibleScreen", "its parameters describe a screen of %1 rows and %2 columns, which no sign has "
+                             "(12, 14 or 16 rows, 3 to 24 times as many columns), so they count as no reply "
+                             "and nothing was taken over: give it real parameters with send-para"},
+    {"hintFellSilent",
+     "the card answered the handshake, then fell silent (unplugged, or busy): check the cable and try again"},
+    {"hintUnconfirmed", "the card answered every block, but not every sending of a block that had to be sent "
+                        "again, and an answer that comes late cannot be told from a later block's: send the "
+                        "program again (a loose cable or a busy hub makes this likely)"},
 };
 
 struct LanguageFile {

@@ -1,7 +1,9 @@
 #include "cli/CardChoice.h"
 
+#include "app/UiText.h"
 #include "cli/CardListing.h"
-#include "cli/FailureHints.h"
+#include "cli/CliOutput.h"
+#include "commands/FailureHints.h"
 
 CardChoice CardChoice::choose(const QString& device, const std::vector<CardDevice>& cards) {
     CardChoice choice;
@@ -42,7 +44,7 @@ QStringList CardChoice::explain(const QString& device, const std::vector<CardDev
         return QStringList{QStringLiteral("--device %1: no sign's card (USB 8888:0006) is connected. Likely "
                                           "causes:")
                                .arg(device)} +
-               FailureHints::cannotOpen().mid(1);
+               listed(FailureHints::cannotOpen(UiText(QString())).mid(1));
     else if (outcome == Outcome::NotFound)
         lines << QStringLiteral("--device %1: no connected card has that path, serial number, USB "
                                 "location or number; connected:")

@@ -8,12 +8,12 @@
 #include "cli/CliExit.h"
 #include "cli/CliHome.h"
 #include "cli/CliOutput.h"
-#include "cli/FailureHints.h"
 #include "cli/JsonReport.h"
 #include "cli/ParameterLabels.h"
 #include "cli/ProgramCompiler.h"
 #include "cli/ProgressPrinter.h"
 #include "cli/UnlitWarnings.h"
+#include "commands/FailureHints.h"
 #include "encode/ProgramEncoder.h"
 #include "link/CardFrame.h"
 #include "program/ProgramList.h"
@@ -182,7 +182,11 @@ int CardCommandLine::run(const CliArguments& args, CliHome& home, const GivenPro
 
     if (!ok) {
         printLine(stderr, message);
-        const QStringList hints = FailureHints::explain(outcome, settings);
+        const FailureFacts facts{outcome.status, outcome.openFailed, outcome.handshake,
+                                 outcome.impossibleScreen};
+        QStringList hints = FailureHints::explain(facts, settings.screenPara, settings.iniPath, home.texts());
+        if (hints.size() > 1)
+            hints = hints.mid(0, 1) + listed(hints.mid(1));
         for (qsizetype i = 0; i < hints.size(); ++i) {
             if (i == 0)
                 printReason(hints[i]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -19,4 +20,11 @@ inline void printReason(const QString& text) {
 // "1 block", "2 blocks": `noun` with an "s" unless the count is one.
 inline QString counted(long long count, const char* noun) {
     return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(noun)).arg(count == 1 ? "" : "s");
+}
+
+// Causes listed under a lead-in line that ends "Likely causes:".
+inline QStringList listed(QStringList causes) {
+    for (QString& cause : causes)
+        cause.prepend(QStringLiteral("  - "));
+    return causes;
 }

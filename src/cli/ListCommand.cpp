@@ -1,11 +1,12 @@
 #include "cli/ListCommand.h"
 
+#include "app/UiText.h"
 #include "cli/CardListing.h"
 #include "cli/CliArguments.h"
 #include "cli/CliExit.h"
 #include "cli/CliOutput.h"
-#include "cli/FailureHints.h"
 #include "cli/JsonReport.h"
+#include "commands/FailureHints.h"
 #include "link/CardDevice.h"
 
 #include <QJsonArray>
@@ -24,7 +25,7 @@ int ListCommand::run(const CliArguments& args) {
     if (!cards.empty())
         return kExitOk;
     printReason(QStringLiteral("no sign's card (USB 8888:0006) is connected. Likely causes:"));
-    for (const QString& line : FailureHints::cannotOpen().mid(1))
+    for (const QString& line : listed(FailureHints::cannotOpen(UiText(QString())).mid(1)))
         printLine(stderr, line);
     return kExitCardFailed;
 }

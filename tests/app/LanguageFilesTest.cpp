@@ -1,7 +1,9 @@
 #include "LanguageTestSupport.h"
 #include "app/UiText.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -22,35 +24,9 @@ void PrintTo(const LanguageCase& c, std::ostream* os) {
     *os << c.file;
 }
 
+// Every key the code's table holds, which is every text the program looks up (see below).
 QStringList expectedKeys() {
-    QStringList keys = {"file",         "new",       "open",           "save",    "saveAs",
-                        "exit",         "tool",      "updateFirmware", "initial", "checktime",
-                        "searchScreen", "send",      "system",         "setting", "imageEditor",
-                        "help",         "viewHelp",  "updateSoftware", "vension", "text",
-                        "image",        "animation", "time",           "delete",  "programList",
-                        "addText",      "addImage",  "addAnimation",   "addTime", "deleteSelected",
-                        "editTags",     "moveUp",    "moveDown",       "font",    "size",
-                        "color",        "align",     "yOffset",        "effect",  "speed",
-                        "stay",         "border",    "path",           "modify",  "dateDelay",
-                        "timeDelay"};
-    const auto numbered = [&keys](const QString& prefix, int count) {
-        for (int i = 0; i < count; ++i)
-            keys.append(prefix + QString::number(i));
-    };
-    numbered("action", 28);
-    numbered("border", 4);
-    numbered("borderColor", 7);
-    numbered("msg", 26);
-    keys.append({"addr", "port", "height", "width", "bright", "bat", "pass", "hostAddr", "add", "edit", "del",
-                 "apply", "getPara", "sendPara"});
-    keys.append({"unlitItem",          "sendRefused",      "editorHoldsFolder",
-                 "editorNotAnswering", "saveFailed",       "closeUnsaved",
-                 "textSaveFailed",     "textUnreadable",   "programNotOpened",
-                 "reasonMissing",      "reasonUnreadable", "reasonTooLarge",
-                 "reasonNotXml",       "reasonNotProgram", "unreadSkipped",
-                 "askUnread",          "askChanged",       "filesNotWritten",
-                 "allPages",           "anyCard",          "noCard"});
-    return keys;
+    return UiText::keys();
 }
 
 struct RawFile {
@@ -141,3 +117,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.section); });
 
 } // namespace
+
+// A key the code looks up by name but the table lacks would show an empty text in every language.
+TEST(LanguageKeys, EveryKeyTheCodeLooksUpIsInTheTable) {
+    const QStringList known = UiText::keys();
+    // The literal is the whole argument: lookup(QStringLiteral("key")) or lookup("key").
+    const QRegularExpression lookup(QStringLiteral(R"re(lookup\((?:QStringLiteral\("(\w+)"\)\)|"(\w+)"\)))re"));
+    QDirIterator sources(sourceDir() + "/src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    int found = 0;
+    while (sources.hasNext()) {
+        QFile file(sources.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString code = QString::fromUtf8(file.readAll());
+        for (auto m = lookup.globalMatch(code); m.hasNext();) {
+            const QRegularExpressionMatch match = m.next();
+            const QString key = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+            ++found;
+            EXPECT_TRUE(known.contains(key)) << key.toStdString() << " in " << file.fileName().toStdString();
+        }
+    }
+    EXPECT_GT(found, 0) << "the pattern no longer matches how the code looks texts up";
+}

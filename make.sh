@@ -15,7 +15,7 @@ cd "$(dirname "$0")"
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config dpkg-dev
-  qt6-base-dev qt6-svg-dev libhidapi-dev libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev
+  qt6-base-dev qt6-svg-dev qt6-translations-l10n libhidapi-dev libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-wqy-microhei)
 # The package's checks: lintian, the launcher and metadata validators, the manual pages' renderer.
 # dbus-x11 is on every desktop: the tests must hold on a machine that has its D-Bus autolaunch.

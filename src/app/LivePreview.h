@@ -20,10 +20,13 @@ public:
     LivePreview(const LivePreview&) = delete;
     LivePreview& operator=(const LivePreview&) = delete;
 
-    // The first screenful of `text` as the sign shows it; text in the automatic colour is drawn in
+    // The first screenful of `text` as the sign shows it: in the colours the screen lights, so
+    // what stays dark on the sign is dark here. Text in the automatic colour is drawn in
     // `autoColor` (red in the low byte).
     QImage drawText(const RichText& text, const TextAttributes& attributes, QSize screen,
                     std::uint32_t autoColor);
+    // The screen's colour mode (0 red, 1 red and green, 2 full colour); full colour until set.
+    void setColourMode(int rgb) { rgb_ = rgb; }
     // An all-black screen, for anything but a text item.
     static QImage black(QSize screen);
 
@@ -34,4 +37,5 @@ private:
     RichTextReader reader_;
     FontCache fonts_;
     PreviewRenderer renderer_;
+    int rgb_ = 2;
 };

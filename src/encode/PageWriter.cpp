@@ -17,6 +17,14 @@ inline std::uint32_t on(QRgb pixel, int shift) {
 
 } // namespace
 
+QRgb PageWriter::litPixel(QRgb pixel, int rgb) {
+    const int planes = rgb == 1 ? 2 : rgb == 2 ? 3 : 1;
+    const int red = on(pixel, 16) != 0 ? 255 : 0;
+    const int green = planes > 1 && on(pixel, 8) != 0 ? 255 : 0;
+    const int blue = planes > 2 && on(pixel, 0) != 0 ? 255 : 0;
+    return qRgb(red, green, blue);
+}
+
 PageWriter::PageWriter(const SendGeometry& geometry)
     : geometry_(geometry), bytesPerRow_(geometry.bytesPerRow()), planeSize_(geometry.planeSize()),
       pageSize_(geometry.pageSize()), planesFilled_(geometry.rgb == 1   ? 2

@@ -16,6 +16,11 @@ public:
     // Channels at or above this value light their LED.
     static constexpr int kOnThreshold = 224;
 
+    // What the sign lights for a text pixel on a screen of colour mode `rgb` (0 red, 1 red and
+    // green, 2 full colour): each channel the screen has is full when it reaches the threshold,
+    // every other channel dark.
+    static QRgb litPixel(QRgb pixel, int rgb);
+
     // The geometry must be encodable.
     explicit PageWriter(const SendGeometry& geometry);
 

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace std::chrono_literals;
@@ -487,4 +488,40 @@ TEST(MainWindow, UnwritableProgramFileIsNamedAndKeepsTheWindowOpen) {
         EXPECT_TRUE(asked.contains(own)) << asked.toStdString();
     }
     EXPECT_EQ(w->program().itemCount(), 1);
+}
+
+// At 9 to 14 points and in every language the toolbar shows each caption whole, its buttons side
+// by side inside the window, which grows where they need more room; the tree and the panel keep
+// apart.
+TEST(MainWindow, ToolbarCaptionsFitAtEveryFontSizeAndLanguage) {
+    const QFont original = QApplication::font();
+    for (const int points : {9, 11, 14}) {
+        QFont font = original;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        for (int language = 1; language <= 8; ++language) {
+            SCOPED_TRACE(testing::Message() << points << " pt, language " << language);
+            WindowFolder folder(QStringLiteral("[App]\nlanguage=%1\n").arg(language));
+            ScriptedFileChooser files;
+            auto w = folder.openWindow(files);
+            QList<QToolButton*> buttons = w->toolBar()->findChildren<QToolButton*>();
+            std::sort(buttons.begin(), buttons.end(),
+                      [](const QToolButton* a, const QToolButton* b) { return a->x() < b->x(); });
+            for (qsizetype i = 0; i < buttons.size(); ++i) {
+                const QToolButton* b = buttons[i];
+                EXPECT_EQ(b->text(), b->defaultAction()->iconText());
+                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()))
+                    << b->text().toStdString();
+                EXPECT_GE(b->height(), b->fontMetrics().height() + b->iconSize().height());
+                if (i > 0) {
+                    EXPECT_GT(b->x(), buttons[i - 1]->geometry().right());
+                }
+            }
+            const QRect row = w->toolBar()->childrenRect();
+            EXPECT_LE(std::max(row.right(), 0), w->clientArea()->width());
+            EXPECT_FALSE(w->tree()->geometry().intersects(w->panelFrame()->geometry()));
+        }
+    }
+    QApplication::setFont(original);
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }

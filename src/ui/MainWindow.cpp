@@ -20,10 +20,12 @@
 
 namespace {
 
-// Client coordinates at the default size: the preview's room starts 10 below the toolbar and
-// the panel frame at 70; the tree stands 10 lower; both end at 343.
+// Client coordinates at the default size: the preview's room starts 10 below the toolbar, as
+// tall as the tallest screen (16 rows), and the panel frame at 70; the tree stands 10 lower;
+// both end at 343.
 constexpr int kPreviewGap = 10;
-constexpr int kPreviewRoom = 20;
+constexpr int kPreviewRoom = 16;
+constexpr int kPreviewToRow = 4;
 constexpr int kTreeDrop = 10;
 constexpr int kRowBottom = 343;
 constexpr int kLeadingMargin = 10;
@@ -110,6 +112,7 @@ void MainWindow::buildClientArea() {
     column->addWidget(views_.toolBar);
     column->addSpacing(kPreviewGap);
     column->addWidget(views_.preview, kPreviewStretch);
+    column->addSpacing(kPreviewToRow);
     column->addLayout(row, kRowStretch);
     bottomBand_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     column->addItem(bottomBand_);

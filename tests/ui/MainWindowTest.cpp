@@ -115,7 +115,8 @@ TEST(MainWindow, ViewsStandAtTheirPlacesMirrorAndGrowWithTheWindow) {
         EXPECT_EQ(leading, 0);
         const QRect preview = w->preview()->geometry();
         EXPECT_EQ(preview.left(), w->clientArea()->width() - 1 - preview.right());
-        EXPECT_TRUE(std::abs(preview.top() - 50) <= 3 && preview.bottom() < 70) << preview.top();
+        EXPECT_EQ(preview.top(), 50);
+        EXPECT_EQ(preview.height(), 16);
         const QRect status = w->statusLine()->geometry();
         EXPECT_EQ(status.width(), 755);
         EXPECT_EQ(status.bottom(), 432);

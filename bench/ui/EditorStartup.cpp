@@ -11,7 +11,7 @@
 // under 20 ms each.
 #include "program/ProgramFile.h"
 #include "program/ProgramList.h"
-#include "ui/CommandId.h"
+#include "ui/CommandActions.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -179,9 +179,9 @@ struct ShownWindow {
 };
 
 // One command and the events it leaves: the posted update requests and the repaint they make.
-double timedCommand(MainWindow& window, CommandId id) {
+double timedCommand(MainWindow& window, Command id) {
     const auto start = std::chrono::steady_clock::now();
-    window.runCommand(id);
+    window.action(id)->trigger();
     QCoreApplication::processEvents();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -196,7 +196,7 @@ void addText(benchmark::State& state) {
     int paints = 0;
     for (auto _ : state) {
         const int before = shown.watch.paints();
-        state.SetIterationTime(timedCommand(shown.window, CommandId::AddText));
+        state.SetIterationTime(timedCommand(shown.window, Command::AddText));
         paints += shown.watch.paints() - before;
         if (program.itemCount() != kItems + 1) {
             state.SkipWithError("Text added no item");
@@ -204,7 +204,7 @@ void addText(benchmark::State& state) {
         }
         // Back to 500 items, outside the clock: as Delete does, or straight from the list where the
         // tree does not delete yet.
-        shown.window.runCommand(CommandId::DeleteSelected);
+        shown.window.action(Command::DeleteSelected)->trigger();
         if (program.itemCount() != kItems)
             program.removeItem(program.items().back().node());
         QCoreApplication::processEvents();
@@ -222,9 +222,9 @@ void deleteSelected(benchmark::State& state) {
     ProgramList& program = shown.window.program();
     for (auto _ : state) {
         // A new item, selected as the toolbar leaves it, is the one deleted; outside the clock.
-        shown.window.runCommand(CommandId::AddText);
+        shown.window.action(Command::AddText)->trigger();
         QCoreApplication::processEvents();
-        state.SetIterationTime(timedCommand(shown.window, CommandId::DeleteSelected));
+        state.SetIterationTime(timedCommand(shown.window, Command::DeleteSelected));
         if (program.itemCount() != kItems) {
             state.SkipWithError("Delete removed no item: the program tree of this build deletes nothing");
             return;

@@ -120,7 +120,7 @@ void sendWhileWatchingTheWindow(benchmark::State& state) {
                 window.mainMenu()->toolMenu()->hide();
             });
         });
-        window.runCommand(CommandId::Send);
+        window.action(Command::Send)->trigger();
         runEventsUntil([&] { return !window.commands().isRunning(); }, 120s);
         tick.stop();
         typing.stop();

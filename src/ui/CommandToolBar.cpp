@@ -1,81 +1,73 @@
 #include "ui/CommandToolBar.h"
 
-#include "app/UiText.h"
-#include "ui/ToolIcons.h"
+#include "ui/CommandActions.h"
 
+#include <QAction>
+#include <QHBoxLayout>
 #include <QToolButton>
 
 namespace {
 
 struct Slot {
-    CommandId id;
-    const char* caption; // built in, until the language's texts come
-    const char* key;
-    ToolImage image;
+    Command command;
     bool separatorBefore;
 };
 
 constexpr Slot kSlots[] = {
-    {CommandId::AddText, "Text", "text", ToolImage::Text, false},
-    {CommandId::AddImage, "Image", "image", ToolImage::Image, false},
-    {CommandId::AddAnimation, "Animation", "animation", ToolImage::Animation, false},
-    {CommandId::AddTime, "Time", "time", ToolImage::Time, false},
-    {CommandId::DeleteSelected, "Delete", "delete", ToolImage::Delete, true},
-    {CommandId::CheckTime, "Check time", "checktime", ToolImage::CheckTime, true},
-    {CommandId::SearchScreen, "Search screen", "searchScreen", ToolImage::SearchScreen, false},
-    {CommandId::Send, "Send", "send", ToolImage::Send, false},
+    {Command::AddText, false},      {Command::AddImage, false},      {Command::AddAnimation, false},
+    {Command::AddTime, false},      {Command::DeleteSelected, true}, {Command::CheckTime, true},
+    {Command::SearchScreen, false}, {Command::Send, false},
 };
 
-constexpr int kTextMargin = 4;
+constexpr int kIconSize = 16;
+constexpr int kTextPadding = 4; // each side of the caption
+constexpr int kIconGap = 3;     // between the image, the caption and the edges
+
+// A button as small as the usual 64 x 36 allows and as large as its caption needs: the style's
+// own size hint adds frame margins that make every button taller than the bar.
+class CaptionButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    QSize sizeHint() const override {
+        const QFontMetrics metrics = fontMetrics();
+        const int width = metrics.horizontalAdvance(text()) + 2 * kTextPadding;
+        const int height = kIconSize + metrics.height() + kIconGap;
+        return QSize(width, height)
+            .expandedTo(QSize(CommandToolBar::kButtonWidth, CommandToolBar::kButtonHeight));
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
 
 } // namespace
 
-CommandToolBar::CommandToolBar(QWidget* parent) : QWidget(parent) {
+CommandToolBar::CommandToolBar(const CommandActions& actions, QWidget* parent) : QWidget(parent) {
     setAccessibleName(tr("Toolbar"));
-    int x = 0;
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, kMargin, 0, kMargin);
+    row->setSpacing(0);
     for (const Slot& slot : kSlots) {
         if (slot.separatorBefore)
-            x += kSeparatorWidth;
-        auto* b = new QToolButton(this);
+            row->addSpacing(kSeparatorWidth);
+        auto* b = new CaptionButton(this);
         b->setAutoRaise(true);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setIcon(ToolIcons::icon(slot.image));
-        b->setIconSize(QSize(16, 16));
-        b->setGeometry(x, 2, kButtonWidth, kButtonHeight);
+        b->setIconSize(QSize(kIconSize, kIconSize));
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         b->setFocusPolicy(Qt::TabFocus);
-        const CommandId id = slot.id;
-        connect(b, &QToolButton::clicked, this, [this, id] { emit command(id); });
-        buttons_[id] = b;
-        builtIn_[b] = QString::fromLatin1(slot.caption);
-        setCaption(b, builtIn_[b]);
-        x += kButtonWidth;
+        QAction* action = actions.action(slot.command);
+        b->setDefaultAction(action);
+        // Screen readers name the button by its caption, which a language change replaces.
+        const auto name = [b, action] { b->setAccessibleName(action->iconText()); };
+        name();
+        connect(action, &QAction::changed, b, name);
+        row->addWidget(b);
+        buttons_[slot.command] = b;
     }
-    setFixedSize(x, kHeight);
+    row->addStretch(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void CommandToolBar::setCaption(QToolButton* button, const QString& text) {
-    captions_[button] = text;
-    const QString shown = button->fontMetrics().elidedText(text, Qt::ElideRight, kButtonWidth - kTextMargin);
-    button->setText(shown);
-    button->setToolTip(text);
-    button->setAccessibleName(text);
-}
-
-void CommandToolBar::applyTexts(const UiText& texts) {
-    for (const Slot& slot : kSlots) {
-        QToolButton* b = buttons_.at(slot.id);
-        const QString text = texts.lookup(QString::fromLatin1(slot.key));
-        // A text missing from the language file keeps the built-in caption.
-        setCaption(b, text.isEmpty() ? builtIn_.at(b) : text);
-    }
-}
-
-QToolButton* CommandToolBar::button(CommandId id) const {
-    const auto it = buttons_.find(id);
+QToolButton* CommandToolBar::button(Command command) const {
+    const auto it = buttons_.find(command);
     return it == buttons_.end() ? nullptr : it->second;
-}
-
-QString CommandToolBar::caption(CommandId id) const {
-    const QToolButton* b = button(id);
-    return b ? captions_.at(b) : QString();
 }

@@ -1,39 +1,28 @@
 #pragma once
 
-#include "ui/CommandId.h"
-
 #include <QWidget>
 
 #include <map>
 
+enum class Command;
+class CommandActions;
 class QToolButton;
-class UiText;
 
-// The toolbar: flat 64 x 36 buttons with a 16 x 16 image above the caption, at fixed places:
-// Text, Image, Animation, Time | Delete | Check time, Search screen, Send. A caption too wide for
-// its button is shortened with an ellipsis and shown whole as a tooltip.
+// The toolbar: flat buttons with a 16 x 16 image above the caption, in one row from the leading
+// edge: Text, Image, Animation, Time | Delete | Check time, Search screen, Send. A button is
+// 64 x 36 at least and as wide as its caption needs, so no caption is ever cut.
 class CommandToolBar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kButtonWidth = 64;
     static constexpr int kButtonHeight = 36;
     static constexpr int kSeparatorWidth = 8;
-    static constexpr int kHeight = kButtonHeight + 4;
+    static constexpr int kMargin = 2;
 
-    explicit CommandToolBar(QWidget* parent = nullptr);
+    explicit CommandToolBar(const CommandActions& actions, QWidget* parent = nullptr);
 
-    void applyTexts(const UiText& texts);
-    QToolButton* button(CommandId id) const;
-    // The whole text of a button's caption, before any shortening.
-    QString caption(CommandId id) const;
-
-signals:
-    void command(CommandId id);
+    QToolButton* button(Command command) const;
 
 private:
-    void setCaption(QToolButton* button, const QString& text);
-
-    std::map<CommandId, QToolButton*> buttons_;
-    std::map<const QToolButton*, QString> captions_;
-    std::map<const QToolButton*, QString> builtIn_;
+    std::map<Command, QToolButton*> buttons_;
 };

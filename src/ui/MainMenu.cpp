@@ -1,119 +1,67 @@
 #include "ui/MainMenu.h"
 
 #include "app/UiText.h"
+#include "ui/CommandActions.h"
+#include "ui/Mnemonic.h"
 
+#include <QAction>
 #include <QActionGroup>
-#include <QKeySequence>
 #include <QMenu>
 
-namespace {
-
-// The Language entries are never translated: each names its language in that language.
-const char* const kLanguageNames[] = {"Auto",
-                                      "简体中文",
-                                      "繁體中文",
-                                      "English",
-                                      "Arabic(عربي)",
-                                      "German(Deutsch)",
-                                      "Japanese(日本語)",
-                                      "Korean(한국어)",
-                                      "Spanish(Español)"};
-
-} // namespace
-
-MainMenu::MainMenu(QWidget* parent) : QMenuBar(parent) {
+MainMenu::MainMenu(const CommandActions& actions, QWidget* parent) : QMenuBar(parent), actions_(actions) {
     setAccessibleName(tr("Menu bar"));
     file_ = addMenu(QStringLiteral("File(&F)"));
     tool_ = addMenu(QStringLiteral("Tool(&T)"));
     system_ = addMenu(QStringLiteral("System(&S)"));
     help_ = addMenu(QStringLiteral("Help(&H)"));
     for (QMenu* m : {file_, tool_, system_, help_})
-        builtIn_.insert(m->menuAction(), m->title());
+        builtIn_.insert(m, m->title());
 
-    addEntry(file_, CommandId::New, QStringLiteral("New(&N)"))->setShortcut(QKeySequence::New);
-    addEntry(file_, CommandId::Open, QStringLiteral("Open(&O)"))->setShortcut(QKeySequence::Open);
+    const auto add = [&actions](QMenu* menu, std::initializer_list<Command> commands) {
+        for (const Command c : commands)
+            menu->addAction(actions.action(c));
+    };
+    add(file_, {Command::New, Command::Open});
     file_->addSeparator();
-    addEntry(file_, CommandId::Save, QStringLiteral("Save(&S)"))->setShortcut(QKeySequence::Save);
-    addEntry(file_, CommandId::SaveAs, QStringLiteral("Save as"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    add(file_, {Command::Save, Command::SaveAs});
     file_->addSeparator();
-    language_ = file_->addMenu(QStringLiteral("Language"));
-    auto* group = new QActionGroup(this);
-    group->setExclusive(true);
-    for (int language = 0; language <= UiText::kLanguageCount; ++language) {
-        QAction* a =
-            addEntry(language_, languageCommand(language), QString::fromUtf8(kLanguageNames[language]));
-        a->setCheckable(true);
-        group->addAction(a);
-    }
+    language_ = file_->addMenu(actions.languageCaption());
+    language_->addActions(actions.languages()->actions());
     file_->addSeparator();
-    addEntry(file_, CommandId::Exit, QStringLiteral("Exit(&X)"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    add(file_, {Command::Exit});
 
-    addEntry(tool_, CommandId::UpdateFirmware, QStringLiteral("Update firmware"));
-    addEntry(tool_, CommandId::Initial, QStringLiteral("Initial"));
-    addEntry(tool_, CommandId::CheckTimeMenu, QStringLiteral("Check time"));
-    addEntry(tool_, CommandId::SendMenu, QStringLiteral("Send"));
-
-    addEntry(system_, CommandId::Setting, QStringLiteral("Setting"));
-    addEntry(system_, CommandId::ImageEditor, QStringLiteral("Image editor"));
-
-    addEntry(help_, CommandId::ViewHelp, QStringLiteral("View help(&V)"))
-        ->setShortcut(QKeySequence::HelpContents);
-    addEntry(help_, CommandId::UpdateSoftware, QStringLiteral("Update software(&U)"));
-    addEntry(help_, CommandId::Version, QStringLiteral("Vension(&A)"));
-}
-
-QAction* MainMenu::addEntry(QMenu* menu, CommandId id, const QString& caption) {
-    QAction* a = menu->addAction(caption);
-    builtIn_.insert(a, caption);
-    connect(a, &QAction::triggered, this, [this, id] { emit command(id); });
-    actions_[id] = a;
-    return a;
-}
-
-QAction* MainMenu::action(CommandId id) const {
-    const auto it = actions_.find(id);
-    return it == actions_.end() ? nullptr : it->second;
+    // Detect is a toolbar command too: here it shows its shortcut.
+    add(tool_, {Command::UpdateFirmware, Command::Initial, Command::CheckTime, Command::SearchScreen,
+                Command::SendMenu});
+    add(system_, {Command::Setting, Command::ImageEditor});
+    add(help_, {Command::ViewHelp, Command::UpdateSoftware, Command::Version});
 }
 
 void MainMenu::applyTexts(const UiText& texts) {
-    // A text missing from the language file keeps the built-in caption: an empty menu is unusable.
-    const auto set = [&texts, this](QAction* a, const char* key) {
+    Mnemonic mnemonic;
+    const std::pair<QMenu*, const char*> titles[] = {
+        {file_, "file"}, {tool_, "tool"}, {system_, "system"}, {help_, "help"}};
+    // The language file's own mnemonics first, then the free letters for the rest.
+    QHash<QMenu*, QString> captions;
+    for (const auto& [menu, key] : titles) {
         const QString text = texts.lookup(QString::fromLatin1(key));
-        a->setText(text.isEmpty() ? builtIn_.value(a) : text);
-    };
-    set(file_->menuAction(), "file");
-    set(tool_->menuAction(), "tool");
-    set(system_->menuAction(), "system");
-    set(help_->menuAction(), "help");
-    const std::pair<CommandId, const char*> entries[] = {
-        {CommandId::New, "new"},
-        {CommandId::Open, "open"},
-        {CommandId::Save, "save"},
-        {CommandId::SaveAs, "saveAs"},
-        {CommandId::Exit, "exit"},
-        {CommandId::UpdateFirmware, "updateFirmware"},
-        {CommandId::Initial, "initial"},
-        {CommandId::CheckTimeMenu, "checktime"},
-        {CommandId::SendMenu, "send"},
-        {CommandId::Setting, "setting"},
-        {CommandId::ImageEditor, "imageEditor"},
-        {CommandId::ViewHelp, "viewHelp"},
-        {CommandId::UpdateSoftware, "updateSoftware"},
-        {CommandId::Version, "vension"},
-    };
-    for (const auto& [id, key] : entries)
-        set(action(id), key);
+        // A text missing from the language file keeps the built-in caption: an empty menu is unusable.
+        captions[menu] = text.isEmpty() ? builtIn_.value(menu) : text;
+    }
+    for (const bool own : {true, false}) {
+        for (const auto& [menu, key] : titles) {
+            QString& caption = captions[menu];
+            const bool given = Mnemonic::plain(caption) != caption && !Mnemonic::joinsLetters(caption);
+            if (given != own)
+                continue;
+            // A mark inside a script that joins its letters would split the word.
+            caption = Mnemonic::joinsLetters(caption)
+                          ? Mnemonic::plain(caption)
+                          : mnemonic.mark(caption, Mnemonic::plain(builtIn_.value(menu)));
+        }
+    }
+    for (const auto& [menu, key] : titles)
+        menu->setTitle(captions[menu]);
+    language_->setTitle(actions_.languageCaption());
     update();
-}
-
-void MainMenu::setCardCommandsEnabled(bool enabled) {
-    for (QAction* entry : tool_->actions())
-        entry->setEnabled(enabled);
-}
-
-void MainMenu::checkLanguage(int language) {
-    for (int n = 0; n <= UiText::kLanguageCount; ++n)
-        action(languageCommand(n))->setChecked(n == language);
 }

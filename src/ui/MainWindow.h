@@ -1,137 +1,72 @@
 #pragma once
 
-#include "app/AppSettings.h"
-#include "app/UiText.h"
-#include "base/FileFailure.h"
-#include "commands/CardCommandHost.h"
-#include "commands/TimerRelay.h"
-#include "program/ProgramDocument.h"
-#include "program/ProgramList.h"
-#include "ui/CommandId.h"
+#include "ui/CommandActions.h"
+#include "ui/EditorController.h"
 
+#include <QAction>
 #include <QMainWindow>
-#include <QStringList>
 
 #include <memory>
-#include <vector>
 
-class CardCommands;
-class CommandToolBar;
 class FileChooser;
-class HidLink;
-class ItemPropertyPanel;
-class MainMenu;
-class PagesWindow;
-class PreviewPicture;
-class ProgramSaver;
-class ProgramEncoder;
-class ProgramTreePanel;
-class QAction;
 class QFrame;
-class QtTimerService;
-class ScreenParaDialog;
-class StatusLine;
+class QSpacerItem;
+class PagesWindow;
 
-// The editor's main window. It owns everything of a running editor: the settings, the texts, the
-// program, the card link and the commands, and the windows and panels that show them.
-class MainWindow : public QMainWindow, public CardCommandHost {
+// The editor's main window: its menu, toolbar, preview, program tree, property panel and status
+// line, laid out so they stand at their usual places at the default font and grow with the
+// window. Everything else of a running editor belongs to its controller.
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int kWidth = 755;
     static constexpr int kHeight = 433;
     static constexpr const char* kTitle = "Dravik V1.11";
-    static constexpr const char* kVersionText = "V1.11 2016-1-12 16:08";
 
     // `folder` holds "app.ini", "language/" and the rest (the running program's layout when empty);
     // `files` answers the file dialogs (Qt's dialogs when null; not owned).
     explicit MainWindow(const QString& folder = {}, FileChooser* files = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Every command of the menus, the toolbar and the popup menus.
-    void runCommand(CommandId id);
+    QAction* action(Command command) const { return controller_->actions().action(command); }
+    QAction* languageAction(int language) const { return controller_->actions().language(language); }
 
-    // CardCommandHost
-    void showStatus(const QString& text, bool timed) override;
-    void setToolbarEnabled(bool enabled) override;
-    void setProgressRange(int maximum) override;
-    void setProgressPosition(int position) override;
-    void commitSelected() override;
-    void takeOverSearchReply(const ParameterReply& reply) override;
-
-    void showStatusMessage(const QString& text);
-    // Draws the preview again from the property panel (black unless a text item is shown).
-    void refreshPreview();
+    void showStatusMessage(const QString& text) { controller_->showStatusMessage(text); }
+    void refreshPreview() { controller_->refreshPreview(); }
     // The window with every page of the shown item; made on first use.
     void openPagesWindow();
-    // A quit signal or the end of the session: from now on the window stores what it can without
-    // asking anything, and says on the error output what it could not store.
-    void stopAsking();
+    // A quit signal or the end of the session: store without asking from now on.
+    void stopAsking() { controller_->stopAsking(); }
 
-    AppSettings& settings() { return settings_; }
-    const UiText& texts() const { return texts_; }
-    ProgramList& program() { return program_; }
-    const ProgramDocument& document() const { return document_; }
-    const CardCommands& commands() const { return *commands_; }
-    MainMenu* mainMenu() const { return menu_; }
-    CommandToolBar* toolBar() const { return toolBar_; }
-    StatusLine* statusLine() const { return statusLine_; }
-    PreviewPicture* preview() const { return preview_; }
-    ProgramTreePanel* tree() const { return tree_; }
-    ScreenParaDialog* screenDialog() const { return screenDialog_.get(); }
+    EditorController& controller() const { return *controller_; }
+    AppSettings& settings() { return controller_->settings(); }
+    const UiText& texts() const { return controller_->texts(); }
+    ProgramList& program() { return controller_->program(); }
+    const ProgramDocument& document() const { return controller_->document(); }
+    const CardCommands& commands() const { return controller_->commands(); }
+    MainMenu* mainMenu() const { return views_.menu; }
+    CommandToolBar* toolBar() const { return views_.toolBar; }
+    StatusLine* statusLine() const { return views_.statusLine; }
+    PreviewPicture* preview() const { return views_.preview; }
+    ProgramTreePanel* tree() const { return views_.tree; }
+    ScreenParaDialog* screenDialog() const { return controller_->screenDialog(); }
     QFrame* panelFrame() const;
-    ItemPropertyPanel* itemPanel() const { return panel_; }
+    ItemPropertyPanel* itemPanel() const { return views_.panel; }
     PagesWindow* pagesWindow() const { return pagesWindow_; }
-    QAction* allPagesAction() const { return allPagesAction_; }
+    QAction* allPagesAction() const { return action(Command::AllPages); }
     QWidget* clientArea() const { return client_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildClientArea();
-    void applyUiTexts();
-    void chooseLanguage(int language);
-    void newProgram();
-    void openProgram();
-    void saveProgram();
-    void saveProgramAs();
-    bool writeProgram(const QString& path);
-    void takeFileName(const QString& path);
-    bool storeAll();
-    void send(bool fromMenu);
-    void viewHelp();
-    void startImageEditor();
-    void noteUnlitItems();
-    bool closeSteps();
-    void keepOuterSize();
+    void fitBottomBand();
 
-    AppSettings settings_;
-    UiText texts_;
-    ProgramDocument document_;
-    ProgramList& program_ = document_.items();
-    std::unique_ptr<FileChooser> ownFiles_;
-    FileChooser* files_;
-    std::unique_ptr<ProgramSaver> saver_;
-    std::unique_ptr<ProgramEncoder> encoder_;
-    std::unique_ptr<HidLink> link_;
-    TimerRelay timerRelay_;
-    std::unique_ptr<QtTimerService> timers_;
-    std::unique_ptr<CardCommands> commands_;
-    // A child window that must go before the link it uses.
-    std::unique_ptr<ScreenParaDialog> screenDialog_;
-
-    MainMenu* menu_ = nullptr;
+    std::unique_ptr<EditorController> controller_;
+    EditorViews views_;
     QWidget* client_ = nullptr;
-    CommandToolBar* toolBar_ = nullptr;
-    StatusLine* statusLine_ = nullptr;
-    PreviewPicture* preview_ = nullptr;
-    ProgramTreePanel* tree_ = nullptr;
-    ItemPropertyPanel* panel_ = nullptr;
+    QSpacerItem* bottomBand_ = nullptr;
     PagesWindow* pagesWindow_ = nullptr;
-    QAction* allPagesAction_ = nullptr;
-
-    bool committedForSend_ = false;
-    QStringList unlitNames_; // checked items of the send in progress that light nothing
-    bool sizeKept_ = false;
 };

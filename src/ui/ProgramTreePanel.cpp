@@ -1,11 +1,12 @@
 #include "ui/ProgramTreePanel.h"
 
-#include "app/UiText.h"
 #include "program/ProgramList.h"
+#include "ui/CommandActions.h"
 #include "ui/FileChooser.h"
 #include "ui/ItemPanel.h"
 #include "ui/ToolIcons.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -17,26 +18,6 @@ namespace {
 
 constexpr int kNodeRole = Qt::UserRole;
 constexpr int kIconSize = 16;
-
-struct MenuEntry {
-    const char* caption;
-    const char* key;
-    int command;
-};
-
-constexpr std::array<MenuEntry, 4> kRootEntries = {{
-    {"Add text", "addText", 2250},
-    {"Add image", "addImage", 2251},
-    {"Add animation", "addAnimation", 2252},
-    {"Add time", "addTime", 2253},
-}};
-
-constexpr std::array<MenuEntry, 4> kItemEntries = {{
-    {"Delete selected", "deleteSelected", 2255},
-    {"Edit tags", "editTags", 1989},
-    {"Move up", "moveUp", 1990},
-    {"Move down", "moveDown", 1991},
-}};
 
 // The style would tint a selected node's image; the node keeps the same image instead.
 QIcon sameWhenSelected(ToolImage image) {
@@ -89,7 +70,8 @@ ProgramTreePanel::ProgramTreePanel(ProgramList& program, ItemPanel& panel, FileC
         for (const ProgramItem& item : program_)
             nodeInserted(item.node(), root_->childCount(), item.name, item.type(), item.check);
     }
-    buildMenus();
+    rootMenu_ = new QMenu(this);
+    itemMenu_ = new QMenu(this);
 
     connect(this, &QTreeWidget::itemSelectionChanged, this, &ProgramTreePanel::onSelectionChanged);
     connect(this, &QTreeWidget::itemChanged, this, &ProgramTreePanel::onItemChanged);
@@ -100,22 +82,27 @@ ProgramTreePanel::~ProgramTreePanel() {
     program_.setObserver(nullptr);
 }
 
-void ProgramTreePanel::buildMenus() {
-    rootMenu_ = new QMenu(this);
-    itemMenu_ = new QMenu(this);
-    const std::array<void (ProgramTreePanel::*)(), 4> itemCommands = {
-        &ProgramTreePanel::deleteSelected, &ProgramTreePanel::editTags, &ProgramTreePanel::moveUp,
-        &ProgramTreePanel::moveDown};
-    for (std::size_t i = 0; i < kRootEntries.size(); ++i) {
-        QAction* action = rootMenu_->addAction(QString::fromLatin1(kRootEntries[i].caption));
-        action->setData(kRootEntries[i].command);
-        const auto type = static_cast<ItemType>(i);
+void ProgramTreePanel::useActions(const CommandActions& actions) {
+    const std::pair<Command, void (ProgramTreePanel::*)()> itemCommands[] = {
+        {Command::DeleteSelected, &ProgramTreePanel::deleteSelected},
+        {Command::EditTags, &ProgramTreePanel::editTags},
+        {Command::MoveUp, &ProgramTreePanel::moveUp},
+        {Command::MoveDown, &ProgramTreePanel::moveDown}};
+    const std::pair<Command, ItemType> addCommands[] = {{Command::AddText, ItemType::Text},
+                                                        {Command::AddImage, ItemType::Image},
+                                                        {Command::AddAnimation, ItemType::Animation},
+                                                        {Command::AddTime, ItemType::Time}};
+    for (const auto& [command, type] : addCommands) {
+        QAction* action = actions.action(command);
+        rootMenu_->addAction(action);
         connect(action, &QAction::triggered, this, [this, type] { addItem(type); });
     }
-    for (std::size_t i = 0; i < kItemEntries.size(); ++i) {
-        QAction* action = itemMenu_->addAction(QString::fromLatin1(kItemEntries[i].caption));
-        action->setData(kItemEntries[i].command);
-        connect(action, &QAction::triggered, this, itemCommands[i]);
+    for (const auto& [command, run] : itemCommands) {
+        QAction* action = actions.action(command);
+        itemMenu_->addAction(action);
+        // Their keys (Delete, Alt+arrows) act while the tree has the keyboard.
+        addAction(action);
+        connect(action, &QAction::triggered, this, run);
     }
 }
 
@@ -206,16 +193,6 @@ void ProgramTreePanel::forgetShown() {
     if (item != program_.end())
         panel_.hidePanel(*item);
     shownNode_ = {};
-}
-
-void ProgramTreePanel::applyTexts(const UiText& texts) {
-    const auto relabel = [&texts](QMenu* menu, const std::array<MenuEntry, 4>& entries) {
-        const QList<QAction*> actions = menu->actions();
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            actions[static_cast<qsizetype>(i)]->setText(texts.lookup(QString::fromLatin1(entries[i].key)));
-    };
-    relabel(rootMenu_, kRootEntries);
-    relabel(itemMenu_, kItemEntries);
 }
 
 // ---- selection

@@ -10,10 +10,10 @@
 
 class FileChooser;
 class ItemPanel;
+class CommandActions;
 class ProgramList;
 class QAction;
 class QMenu;
-class UiText;
 
 // The program as a tree: one root, one node per item in list order. Keeps the tree and the list
 // in step, runs the commands that add, delete and move items, ticks items for sending and moves
@@ -37,14 +37,16 @@ public:
     bool commitSelected();
     // Before the list is cleared (New, Open): the shown item's controls are hidden, nothing stored.
     void forgetShown();
-    // New language: popup menu entries (the root label comes through the list).
-    void applyTexts(const UiText& texts);
+    // The popup menus show these actions; the item commands among them run here.
+    void useActions(const CommandActions& actions);
 
     // The item node whose values the panel shows, or none.
     TreeNode shownNode() const { return shownNode_; }
     TreeNode selectedNode() const;
     QTreeWidgetItem* itemFor(TreeNode node) const;
     QMenu* rootMenu() const { return rootMenu_; }
+    // The tree's room in the main window at the default font; a layout gives it more.
+    QSize sizeHint() const override { return {220, 263}; }
     QMenu* itemMenu() const { return itemMenu_; }
 
     // ProgramListObserver
@@ -62,7 +64,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void buildMenus();
     QTreeWidgetItem* makeNode(TreeNode node, const QString& label, const QIcon& icon, bool checked);
     const QIcon& iconFor(ItemType type) const;
     TreeNode nodeOf(const QTreeWidgetItem* item) const;

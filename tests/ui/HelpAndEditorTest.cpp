@@ -69,7 +69,7 @@ TEST(ViewHelp, OpensTheManualOfTheLanguageInTheBrowserOrSaysItIsMissing) {
         ScriptedFileChooser files;
         auto w = folder.openWindow(files);
         UrlRecorder browser;
-        w->runCommand(CommandId::ViewHelp);
+        w->action(Command::ViewHelp)->trigger();
         if (c.opened) {
             EXPECT_EQ(browser.opened,
                       QStringList{
@@ -95,7 +95,7 @@ TEST(ImageEditorCommand, StartsTheConfiguredEditorWithItsArgumentsAsWritten) {
                       "[App]\nlanguage=3\nimageEditor=\"" + script.toUtf8() + "\" $HOME \"a b;c\" *\n"));
     ScriptedFileChooser files;
     auto w = folder.openWindow(files);
-    w->runCommand(CommandId::ImageEditor);
+    w->action(Command::ImageEditor)->trigger();
     ASSERT_TRUE(runEventsUntil([&] { return QFileInfo::exists(seen); }, 20s)) << "the editor never ran";
     EXPECT_EQ(readTextFile(seen), QByteArray("$HOME\na b;c\n*\n"));
 }
@@ -129,7 +129,7 @@ TEST(ImageEditorCommand, SaysHowToSetOneWhenNoneCanBeStarted) {
         ASSERT_TRUE(writeTextFile(folder.file(QStringLiteral("app.ini")), ini));
         ScriptedFileChooser files;
         auto w = folder.openWindow(files);
-        w->runCommand(CommandId::ImageEditor);
+        w->action(Command::ImageEditor)->trigger();
         QString expected = w->texts().lookup(QString::fromLatin1(c.key));
         expected = program.isEmpty() ? expected.arg(folder.file(QStringLiteral("app.ini")))
                                      : expected.arg(program, folder.file(QStringLiteral("app.ini")));

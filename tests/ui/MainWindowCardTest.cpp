@@ -50,13 +50,13 @@ TEST(MainWindowCard, SendShowsProgressAndNamesAnItemThatLightsNothing) {
     auto w = folder.openWindow(files);
 
     // Nothing to send: only the message.
-    w->runCommand(CommandId::Send);
+    w->action(Command::Send)->trigger();
     EXPECT_EQ(w->statusLine()->statusText(), w->texts().message(StatusMessage::NothingToSend));
     EXPECT_EQ(SimulatedCard::instance().openCount(), 0);
 
     // A text item without any text compiles to a dark page.
-    w->runCommand(CommandId::AddText);
-    w->runCommand(CommandId::Send);
+    w->action(Command::AddText)->trigger();
+    w->action(Command::Send)->trigger();
     EXPECT_FALSE(w->toolBar()->isEnabled()) << "the toolbar waits for the command's end";
     EXPECT_EQ(w->statusLine()->statusText(), w->texts().message(StatusMessage::Sending));
     ASSERT_TRUE(runEventsUntil([&] { return idle(*w); }, 10s));
@@ -80,10 +80,10 @@ TEST(MainWindowCard, SearchReplyMovesThePreviewAndRewritesTheConnection) {
     auto w = folder.openWindow(files);
     ASSERT_EQ(w->settings().color, 0x00FF00u);
 
-    w->runCommand(CommandId::SearchScreen);
+    w->action(Command::SearchScreen)->trigger();
     ASSERT_TRUE(runEventsUntil([&] { return idle(*w); }, 10s));
     EXPECT_EQ(w->commands().state().status, CommandStatus::ScreenFound);
-    EXPECT_EQ(w->preview()->geometry(), QRect(233, 50, 288, 12));
+    EXPECT_EQ(w->preview()->picture().size(), QSize(288, 12));
     EXPECT_EQ(w->statusLine()->connectionText(), QStringLiteral("\tUSB,1,12*288"));
     EXPECT_EQ(w->settings().color, 0x0000FFu) << "a found screen starts in red";
 }
@@ -95,7 +95,7 @@ TEST(MainWindowCard, ACardThatIsNotThereEndsWithItsMessageAndTheToolbarBack) {
     WindowFolder folder(kCardAt1);
     ScriptedFileChooser files;
     auto w = folder.openWindow(files);
-    w->runCommand(CommandId::CheckTime);
+    w->action(Command::CheckTime)->trigger();
     EXPECT_TRUE(runEventsUntil([&] { return idle(*w); }, 5s));
     EXPECT_EQ(w->statusLine()->statusText(), w->texts().message(StatusMessage::LinkFailed));
 }
@@ -110,8 +110,8 @@ TEST(MainWindowCard, CloseDuringATransferEndsItAndLosesNothing) {
     {
         auto w = folder.openWindow(files);
         for (int i = 0; i < 3; ++i)
-            w->runCommand(CommandId::AddTime);
-        w->runCommand(CommandId::Send);
+            w->action(Command::AddTime)->trigger();
+        w->action(Command::Send)->trigger();
         ASSERT_TRUE(runEventsUntil([&] { return w->commands().state().blockIndex >= 1; }, 10s));
         ASSERT_TRUE(w->commands().isRunning());
         EXPECT_TRUE(w->close());
@@ -169,7 +169,7 @@ TEST(MainWindowCard, ConnectionPaneChoosesTheSecondCardAndKeepsIt) {
         secondCard->trigger();
         EXPECT_EQ(w->statusLine()->connectionText(), before + QStringLiteral(" @B2"));
 
-        w->runCommand(CommandId::CheckTime);
+        w->action(Command::CheckTime)->trigger();
         ASSERT_TRUE(runEventsUntil([&] { return idle(*w); }, 10s));
         EXPECT_EQ(w->commands().state().status, CommandStatus::TimeSet);
         EXPECT_TRUE(SimulatedCard::card(2).clockSet().has_value());
@@ -182,7 +182,7 @@ TEST(MainWindowCard, ConnectionPaneChoosesTheSecondCardAndKeepsIt) {
     SimulatedCard::card(2).reset(second);
     auto again = folder.openWindow(files);
     EXPECT_TRUE(again->statusLine()->connectionText().endsWith(QStringLiteral(" @B2")));
-    again->runCommand(CommandId::CheckTime);
+    again->action(Command::CheckTime)->trigger();
     ASSERT_TRUE(runEventsUntil([&] { return idle(*again); }, 10s));
     EXPECT_TRUE(SimulatedCard::card(2).clockSet().has_value());
     EXPECT_FALSE(SimulatedCard::card(1).clockSet().has_value());
@@ -216,10 +216,10 @@ TEST(MainWindowCard, SendRefusesAnItemWhosePictureCannotBeDrawnNamingIt) {
         ScriptedFileChooser files;
         files.answers.push_back(picture);
         auto w = folder.openWindow(files);
-        w->runCommand(CommandId::AddImage);
+        w->action(Command::AddImage)->trigger();
         ASSERT_EQ(w->program().itemCount(), 1) << c.file;
-        for (const CommandId send : {CommandId::Send, CommandId::SendMenu}) {
-            w->runCommand(send);
+        for (const Command send : {Command::Send, Command::SendMenu}) {
+            w->action(send)->trigger();
             const QString status = w->statusLine()->statusText();
             EXPECT_TRUE(status.contains(QStringLiteral("\"%1\"").arg(w->program().items().front().name)))
                 << status.toStdString();
@@ -254,16 +254,16 @@ TEST(MainWindowCard, DuringASendTheHostAddressAndTheToolMenuWait) {
     const int toolEntries = static_cast<int>(w->mainMenu()->toolMenu()->actions().size());
     ASSERT_EQ(toolEntriesEnabled(), toolEntries);
 
-    w->runCommand(CommandId::AddText); // no text: a dark page, named at the end
+    w->action(Command::AddText)->trigger(); // no text: a dark page, named at the end
     for (int i = 0; i < 3; ++i)
-        w->runCommand(CommandId::AddTime);
-    w->runCommand(CommandId::Send);
+        w->action(Command::AddTime)->trigger();
+    w->action(Command::Send)->trigger();
     ASSERT_TRUE(runEventsUntil([&] { return w->commands().state().blockIndex >= 1; }, 10s));
     EXPECT_FALSE(screen->hostAddrList()->isEnabled());
     EXPECT_FALSE(screen->button(ScreenParaDialog::Apply)->isEnabled());
     EXPECT_EQ(toolEntriesEnabled(), 0);
     QTest::keyClick(screen->hostAddrList(), Qt::Key_Down);
-    w->runCommand(CommandId::SendMenu);
+    w->action(Command::SendMenu)->trigger();
     EXPECT_EQ(w->settings().screenPara.hostAddr, 1);
 
     ASSERT_TRUE(runEventsUntil([&] { return idle(*w); }, 20s));

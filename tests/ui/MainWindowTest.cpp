@@ -9,6 +9,7 @@
 #include "ui/CommandToolBar.h"
 #include "ui/MainMenu.h"
 #include "ui/MainWindow.h"
+#include "ui/Mnemonic.h"
 #include "ui/PreviewPicture.h"
 #include "ui/ProgramTreePanel.h"
 #include "ui/StatusLine.h"
@@ -16,13 +17,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace std::chrono_literals;
 
@@ -43,7 +49,7 @@ TEST(MainWindow, FirstStartWithoutSettingsFile) {
 
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Dravik V1.11"));
     EXPECT_EQ(w->size(), QSize(755, 433));
-    EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(w->settings().language, 1);
     EXPECT_TRUE(QFileInfo(folder.file("data")).isDir());
     EXPECT_TRUE(QFileInfo(folder.file("user")).isDir());
@@ -51,8 +57,8 @@ TEST(MainWindow, FirstStartWithoutSettingsFile) {
     const QString programList = w->texts().lookup(QStringLiteral("programList"));
     ASSERT_FALSE(programList.isEmpty());
     EXPECT_EQ(w->tree()->topLevelItem(0)->text(0), programList + QStringLiteral("(0)"));
-    // The default 16 x 64 screen: a black picture centred 50 pixels down.
-    EXPECT_EQ(w->preview()->geometry(), QRect(345, 50, 64, 16));
+    // The default 16 x 64 screen: a black picture.
+    EXPECT_EQ(w->preview()->picture().size(), QSize(64, 16));
     EXPECT_EQ(w->preview()->picture().pixel(10, 10), qRgb(0, 0, 0));
     EXPECT_EQ(w->statusLine()->connectionText(), QStringLiteral("\tUSB,0,16*64"));
     // Pane 0 names the program file shortly after the start.
@@ -65,26 +71,68 @@ TEST(MainWindow, FirstStartWithoutSettingsFile) {
     EXPECT_EQ(QColor(client.pixel(5, 300)), QColor(188, 197, 230));
 }
 
-TEST(MainWindow, ControlsKeepTheirPlacesWhenTheWindowIsResized) {
-    WindowFolder folder(kEnglish);
-    ScriptedFileChooser files;
-    auto w = folder.openWindow(files);
-    // Escape and Return are not a way to close the editor.
-    QTest::keyClick(w.get(), Qt::Key_Escape);
-    QTest::keyClick(w.get(), Qt::Key_Return);
-    EXPECT_TRUE(w->isVisible());
-    const QRect tree = w->tree()->geometry();
-    const QRect panel = w->panelFrame()->geometry();
-    const QRect preview = w->preview()->geometry();
-    EXPECT_EQ(tree, QRect(10, 80, 220, 263));
-    EXPECT_EQ(panel, QRect(240, 70, 490, 273));
-    // Keys missing from the settings file read as 0: a 12 x 36 screen.
-    EXPECT_EQ(preview, QRect(359, 50, 36, 12));
-    w->resize(1000, 600);
-    runEventsFor(50ms);
-    EXPECT_EQ(w->tree()->geometry(), tree);
-    EXPECT_EQ(w->panelFrame()->geometry(), panel);
-    EXPECT_EQ(w->preview()->geometry(), preview);
+// The views at the default size stand where they always stood, mirrored in Arabic; a larger
+// window gives its room to the tree and the panel, and some to the preview.
+TEST(MainWindow, ViewsStandAtTheirPlacesMirrorAndGrowWithTheWindow) {
+    struct Case {
+        int language;
+        QRect tree;
+        QRect panel;
+    };
+    const Case cases[] = {
+        {3, QRect(10, 80, 220, 263), QRect(240, 70, 490, 273)},
+        {4, QRect(755 - 230, 80, 220, 263), QRect(755 - 730, 70, 490, 273)},
+    };
+    const auto near = [](const QRect& a, const QRect& b) {
+        const QMargins d(a.left() - b.left(), a.top() - b.top(), a.right() - b.right(),
+                         a.bottom() - b.bottom());
+        return std::abs(d.left()) <= 3 && std::abs(d.top()) <= 3 && std::abs(d.right()) <= 3 &&
+               std::abs(d.bottom()) <= 3;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        WindowFolder folder(QStringLiteral("[App]\nlanguage=%1\n").arg(c.language));
+        ScriptedFileChooser files;
+        auto w = folder.openWindow(files);
+        EXPECT_EQ(w->size(), QSize(755, 433));
+        // Escape and Return are not a way to close the editor.
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QTest::keyClick(w.get(), Qt::Key_Return);
+        EXPECT_TRUE(w->isVisible());
+
+        const QRect tree = w->tree()->geometry();
+        const QRect panel = w->panelFrame()->geometry();
+        EXPECT_TRUE(near(tree, c.tree))
+            << tree.x() << "," << tree.y() << " " << tree.width() << "x" << tree.height();
+        EXPECT_TRUE(near(panel, c.panel))
+            << panel.x() << "," << panel.y() << " " << panel.width() << "x" << panel.height();
+        // The toolbar along the top, 64 x 36 buttons from the leading edge; the preview's room
+        // centred across the window between the toolbar and the panel.
+        const QRect text = w->toolBar()->button(Command::AddText)->geometry();
+        EXPECT_EQ(text.size(), QSize(64, 36));
+        EXPECT_EQ(w->toolBar()->geometry(), QRect(0, 0, 755, 40));
+        const int leading = c.language == 4 ? 755 - text.right() - 1 : text.left();
+        EXPECT_EQ(leading, 0);
+        const QRect preview = w->preview()->geometry();
+        EXPECT_EQ(preview.left(), w->clientArea()->width() - 1 - preview.right());
+        EXPECT_EQ(preview.top(), 50);
+        EXPECT_EQ(preview.height(), 16);
+        const QRect status = w->statusLine()->geometry();
+        EXPECT_EQ(status.width(), 755);
+        EXPECT_EQ(status.bottom(), 432);
+
+        w->resize(1100, 700);
+        runEventsFor(50ms);
+        const QRect wideTree = w->tree()->geometry();
+        const QRect widePanel = w->panelFrame()->geometry();
+        EXPECT_GT(wideTree.width(), tree.width());
+        EXPECT_GT(widePanel.width(), panel.width() + 100);
+        EXPECT_GT(wideTree.height(), tree.height() + 150);
+        EXPECT_EQ(widePanel.bottom() - wideTree.bottom(), 0);
+        EXPECT_GT(w->preview()->height(), preview.height());
+        EXPECT_EQ(c.language == 4 ? wideTree.right() : wideTree.left(), c.language == 4 ? 1100 - 11 : 10);
+    }
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST(MainWindow, ConnectionPaneNamesThePort) {
@@ -120,7 +168,7 @@ TEST(MainWindow, StatusMessageGivesWayToTheFileTwoSecondsAfterTheLast) {
     EXPECT_TRUE(runEventsUntil([&] { return status->statusText() == path; }, 1500ms));
 
     // The version text goes the same way.
-    w->runCommand(CommandId::Version);
+    w->action(Command::Version)->trigger();
     EXPECT_EQ(status->statusText(), QStringLiteral("\tV1.11 2016-1-12 16:08"));
     EXPECT_TRUE(status->statusTimerActive());
 }
@@ -129,11 +177,11 @@ TEST(MainWindow, MessagesOfTheHelpMenuAndFirmware) {
     WindowFolder folder(kEnglish);
     ScriptedFileChooser files;
     auto w = folder.openWindow(files);
-    w->runCommand(CommandId::UpdateSoftware);
+    w->action(Command::UpdateSoftware)->trigger();
     EXPECT_EQ(w->statusLine()->statusText(), message(*w, StatusMessage::NoSoftwareUpdate));
-    w->runCommand(CommandId::UpdateFirmware);
+    w->action(Command::UpdateFirmware)->trigger();
     EXPECT_EQ(w->statusLine()->statusText(), message(*w, StatusMessage::NoFirmwareUpdate));
-    w->runCommand(CommandId::ViewHelp); // no manual beside the program
+    w->action(Command::ViewHelp)->trigger(); // no manual beside the program
     EXPECT_EQ(w->statusLine()->statusText(), message(*w, StatusMessage::HelpMissing));
 }
 
@@ -141,14 +189,14 @@ TEST(MainWindow, NewThenSaveAsksInTheProgramFolderAndACancelSavesNothing) {
     WindowFolder folder(kEnglish);
     ScriptedFileChooser files;
     auto w = folder.openWindow(files);
-    w->runCommand(CommandId::AddTime);
-    w->runCommand(CommandId::New);
+    w->action(Command::AddTime)->trigger();
+    w->action(Command::New)->trigger();
     EXPECT_EQ(w->program().itemCount(), 0);
     EXPECT_EQ(w->statusLine()->statusText(), message(*w, StatusMessage::ProgramCreated));
     EXPECT_TRUE(w->settings().xmlFileName.isEmpty());
 
     files.answers = {QString()};
-    w->runCommand(CommandId::Save);
+    w->action(Command::Save)->trigger();
     ASSERT_EQ(files.calls, QStringList{QStringLiteral("save ") + folder.path()});
     EXPECT_NE(w->statusLine()->statusText(), message(*w, StatusMessage::ProgramSaved))
         << "a cancelled dialog saved nothing";
@@ -156,8 +204,8 @@ TEST(MainWindow, NewThenSaveAsksInTheProgramFolderAndACancelSavesNothing) {
 
     const QString chosen = folder.file("user/mine.xml");
     files.answers = {chosen};
-    w->runCommand(CommandId::AddText);
-    w->runCommand(CommandId::Save);
+    w->action(Command::AddText)->trigger();
+    w->action(Command::Save)->trigger();
     EXPECT_EQ(w->statusLine()->statusText(), message(*w, StatusMessage::ProgramSaved));
     EXPECT_EQ(w->settings().xmlFileName, chosen);
     EXPECT_EQ(w->settings().programFolder, folder.file("user/"));
@@ -166,8 +214,8 @@ TEST(MainWindow, NewThenSaveAsksInTheProgramFolderAndACancelSavesNothing) {
     EXPECT_EQ(reread.itemCount(), 1);
 
     // With a name, Save writes without asking.
-    w->runCommand(CommandId::AddTime);
-    w->runCommand(CommandId::Save);
+    w->action(Command::AddTime)->trigger();
+    w->action(Command::Save)->trigger();
     EXPECT_EQ(files.calls.size(), 2);
     ProgramList again;
     ASSERT_TRUE(loadProgram(chosen, again));
@@ -178,30 +226,30 @@ TEST(MainWindow, OpenAndSaveAsWithCancelledAndAcceptedDialogs) {
     WindowFolder folder(kEnglish);
     ScriptedFileChooser files;
     auto w = folder.openWindow(files);
-    w->runCommand(CommandId::AddTime);
-    w->runCommand(CommandId::AddTime);
+    w->action(Command::AddTime)->trigger();
+    w->action(Command::AddTime)->trigger();
     const QString before = w->settings().xmlFileName;
 
     files.answers = {QString()};
-    w->runCommand(CommandId::Open);
+    w->action(Command::Open)->trigger();
     EXPECT_EQ(w->program().itemCount(), 2) << "a cancelled Open changes nothing";
     EXPECT_EQ(w->settings().xmlFileName, before);
 
     files.answers = {QString()};
-    w->runCommand(CommandId::SaveAs);
+    w->action(Command::SaveAs)->trigger();
     EXPECT_FALSE(QFileInfo::exists(before));
 
     QDir(folder.path()).mkdir(QStringLiteral("elsewhere"));
     const QString other = folder.file("elsewhere/two.xml");
     files.answers = {other};
-    w->runCommand(CommandId::SaveAs);
+    w->action(Command::SaveAs)->trigger();
     EXPECT_EQ(w->statusLine()->statusText(), message(*w, StatusMessage::ProgramSavedAs));
     EXPECT_EQ(w->settings().xmlFileName, other);
     EXPECT_EQ(w->settings().programFolder, folder.file("elsewhere/"));
 
-    w->runCommand(CommandId::New);
+    w->action(Command::New)->trigger();
     files.answers = {other};
-    w->runCommand(CommandId::Open);
+    w->action(Command::Open)->trigger();
     EXPECT_EQ(w->statusLine()->statusText(), message(*w, StatusMessage::ProgramOpened));
     EXPECT_EQ(w->program().itemCount(), 2);
     EXPECT_EQ(w->tree()->topLevelItem(0)->childCount(), 2);
@@ -219,9 +267,9 @@ TEST(MainWindow, CloseAfterNewWritesDefaultXmlAndTheSettings) {
     {
         auto w = folder.openWindow(files);
         files.answers = {folder.file("elsewhere/two.xml")};
-        w->runCommand(CommandId::Open);
-        w->runCommand(CommandId::New);
-        w->runCommand(CommandId::Exit);
+        w->action(Command::Open)->trigger();
+        w->action(Command::New)->trigger();
+        w->action(Command::Exit)->trigger();
         EXPECT_FALSE(w->isVisible());
     }
     EXPECT_TRUE(QFileInfo::exists(folder.file("default.xml")));
@@ -237,9 +285,9 @@ TEST(MainWindow, CloseWithoutNameWritesIntoTheUserFolder) {
     ScriptedFileChooser files;
     {
         auto w = folder.openWindow(files);
-        w->runCommand(CommandId::New);
+        w->action(Command::New)->trigger();
         w->settings().programFolder = folder.file("user/");
-        w->runCommand(CommandId::AddText);
+        w->action(Command::AddText)->trigger();
         EXPECT_TRUE(w->close());
     }
     ProgramList reread;
@@ -251,27 +299,27 @@ TEST(MainWindow, LanguageChangeRelabelsMenusToolbarAndRoot) {
     WindowFolder folder(kEnglish);
     ScriptedFileChooser files;
     auto w = folder.openWindow(files);
-    w->runCommand(CommandId::AddText);
+    w->action(Command::AddText)->trigger();
     EXPECT_EQ(w->mainMenu()->fileMenu()->title(), QStringLiteral("&File"));
-    EXPECT_EQ(w->toolBar()->caption(CommandId::AddText), QStringLiteral("Text"));
-    EXPECT_TRUE(w->mainMenu()->action(languageCommand(3))->isChecked());
+    EXPECT_EQ(w->action(Command::AddText)->iconText(), QStringLiteral("Text"));
+    EXPECT_TRUE(w->languageAction(3)->isChecked());
 
-    w->runCommand(languageCommand(5));
+    w->languageAction(5)->trigger();
     UiText german(folder.path());
     german.loadUiTexts(5);
     EXPECT_EQ(w->settings().language, 5);
     EXPECT_EQ(w->mainMenu()->fileMenu()->title(), german.lookup(QStringLiteral("file")));
-    EXPECT_EQ(w->mainMenu()->action(CommandId::Save)->text(), german.lookup(QStringLiteral("save")));
-    EXPECT_EQ(w->toolBar()->caption(CommandId::Send), german.lookup(QStringLiteral("send")));
+    EXPECT_EQ(w->action(Command::Save)->text(), german.lookup(QStringLiteral("save")));
+    EXPECT_EQ(w->action(Command::Send)->iconText(), german.lookup(QStringLiteral("send")));
     EXPECT_EQ(w->tree()->topLevelItem(0)->text(0),
               german.lookup(QStringLiteral("programList")) + QStringLiteral("(1)"));
     int checked = 0;
     for (QAction* a : w->mainMenu()->languageMenu()->actions())
         checked += a->isChecked() ? 1 : 0;
     EXPECT_EQ(checked, 1);
-    EXPECT_TRUE(w->mainMenu()->action(languageCommand(5))->isChecked());
+    EXPECT_TRUE(w->languageAction(5)->isChecked());
     // The item already named keeps its name; the next one takes the new word.
-    w->runCommand(CommandId::AddText);
+    w->action(Command::AddText)->trigger();
     EXPECT_TRUE(w->program().items().back().name.startsWith(german.lookup(QStringLiteral("text"))));
 }
 
@@ -282,22 +330,24 @@ TEST(MainWindow, MissingLanguageFolderKeepsBuiltInCaptions) {
     ScriptedFileChooser files;
     auto w = folder.openWindow(files);
     EXPECT_EQ(w->mainMenu()->fileMenu()->title(), QStringLiteral("File(&F)"));
-    EXPECT_EQ(w->toolBar()->caption(CommandId::SearchScreen), QStringLiteral("Search screen"));
+    EXPECT_EQ(w->action(Command::SearchScreen)->iconText(), QStringLiteral("Search screen"));
     EXPECT_EQ(w->tree()->topLevelItem(0)->text(0), QStringLiteral("Program list(0)"));
 }
 
-TEST(MainWindow, LongCaptionIsShortenedAndShownWholeAsTooltip) {
+// A caption longer than its button widens the button; the next one moves along.
+TEST(MainWindow, LongCaptionWidensItsButton) {
     WindowFolder folder(kEnglish);
     writeTextFile(folder.file("language/english.ini"),
                   "[English]\nsearchScreen=A very long caption for a small button\ntext=Text\n");
     ScriptedFileChooser files;
     auto w = folder.openWindow(files);
-    QToolButton* b = w->toolBar()->button(CommandId::SearchScreen);
-    EXPECT_EQ(b->toolTip(), QStringLiteral("A very long caption for a small button"));
-    EXPECT_TRUE(b->text().endsWith(QChar(0x2026))) << b->text().toStdString();
-    EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), CommandToolBar::kButtonWidth);
-    EXPECT_EQ(b->accessibleName(), b->toolTip());
-    EXPECT_EQ(w->toolBar()->button(CommandId::AddText)->text(), QStringLiteral("Text"));
+    QToolButton* b = w->toolBar()->button(Command::SearchScreen);
+    const QString caption = QStringLiteral("A very long caption for a small button");
+    EXPECT_EQ(b->text(), caption);
+    EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(caption));
+    EXPECT_GE(w->toolBar()->button(Command::Send)->x(), b->geometry().right());
+    EXPECT_EQ(b->accessibleName(), caption);
+    EXPECT_EQ(w->toolBar()->button(Command::AddText)->text(), QStringLiteral("Text"));
 }
 
 TEST(MainWindow, EveryMenuEntryAndButtonHasANameAndTheShortcutsExist) {
@@ -312,16 +362,98 @@ TEST(MainWindow, EveryMenuEntryAndButtonHasANameAndTheShortcutsExist) {
         for (QAction* a : m->actions())
             EXPECT_TRUE(a->isSeparator() || !a->text().isEmpty());
     struct Case {
-        CommandId id;
+        Command id;
         QKeySequence keys;
     };
-    for (const Case& c : {Case{CommandId::New, QKeySequence(QStringLiteral("Ctrl+N"))},
-                          Case{CommandId::Open, QKeySequence(QStringLiteral("Ctrl+O"))},
-                          Case{CommandId::Save, QKeySequence(QStringLiteral("Ctrl+S"))},
-                          Case{CommandId::SaveAs, QKeySequence(QStringLiteral("Ctrl+Shift+S"))},
-                          Case{CommandId::Exit, QKeySequence(QStringLiteral("Ctrl+Q"))},
-                          Case{CommandId::ViewHelp, QKeySequence(QStringLiteral("F1"))}})
-        EXPECT_EQ(w->mainMenu()->action(c.id)->shortcut(), c.keys) << static_cast<int>(c.id);
+    for (const Case& c : {Case{Command::New, QKeySequence(QStringLiteral("Ctrl+N"))},
+                          Case{Command::Open, QKeySequence(QStringLiteral("Ctrl+O"))},
+                          Case{Command::Save, QKeySequence(QStringLiteral("Ctrl+S"))},
+                          Case{Command::SaveAs, QKeySequence(QStringLiteral("Ctrl+Shift+S"))},
+                          Case{Command::Exit, QKeySequence(QStringLiteral("Ctrl+Q"))},
+                          Case{Command::ViewHelp, QKeySequence(QStringLiteral("F1"))},
+                          Case{Command::SendMenu, QKeySequence(QStringLiteral("F5"))},
+                          Case{Command::DeleteSelected, QKeySequence(QStringLiteral("Del"))},
+                          Case{Command::AddText, QKeySequence(QStringLiteral("Ctrl+1"))}})
+        EXPECT_EQ(w->action(c.id)->shortcut(), c.keys) << static_cast<int>(c.id);
+}
+
+// Menu bar, toolbar and the tree's menus show one action per command; a card command disables the
+// card commands wherever they are shown, and the toolbar with them.
+TEST(MainWindow, MenusToolbarAndTreeMenusShareTheCommandsAndTheirState) {
+    WindowFolder folder(kEnglish);
+    ScriptedFileChooser files;
+    auto w = folder.openWindow(files);
+    QList<QAction*> inMenus = w->tree()->rootMenu()->actions() + w->tree()->itemMenu()->actions();
+    for (QMenu* m : w->mainMenu()->findChildren<QMenu*>())
+        inMenus += m->actions();
+    for (QToolButton* b : w->toolBar()->findChildren<QToolButton*>()) {
+        SCOPED_TRACE(b->text().toStdString());
+        ASSERT_NE(b->defaultAction(), nullptr);
+        // The toolbar's Send counts ticked items only; the Tool menu's Send stands for it there.
+        if (b->defaultAction() == w->action(Command::Send))
+            continue;
+        EXPECT_TRUE(inMenus.contains(b->defaultAction()));
+        EXPECT_FALSE(b->defaultAction()->shortcut().isEmpty());
+    }
+    EXPECT_EQ(w->toolBar()->button(Command::SearchScreen)->defaultAction(), w->action(Command::SearchScreen));
+    EXPECT_TRUE(w->mainMenu()->toolMenu()->actions().contains(w->action(Command::SearchScreen)));
+    EXPECT_EQ(w->tree()->rootMenu()->actions().first(), w->action(Command::AddText));
+    EXPECT_EQ(w->toolBar()->button(Command::AddText)->defaultAction(), w->action(Command::AddText));
+
+    const auto enabledCount = [&] {
+        int enabled = 0;
+        for (QAction* a : w->mainMenu()->toolMenu()->actions())
+            enabled += a->isEnabled();
+        for (QToolButton* b : w->toolBar()->findChildren<QToolButton*>())
+            enabled += b->isEnabled();
+        return enabled;
+    };
+    const int all = enabledCount();
+    w->controller().setToolbarEnabled(false);
+    EXPECT_EQ(enabledCount(), 0);
+    EXPECT_TRUE(w->action(Command::AddText)->isEnabled()) << "the tree's menus stay usable";
+    w->controller().setToolbarEnabled(true);
+    EXPECT_EQ(enabledCount(), all);
+}
+
+// Each menu's mnemonics reach one entry each; none splits a word of a script that joins letters.
+TEST(MainWindow, MenuMnemonicsAreUniqueAndNoneInArabic) {
+    WindowFolder folder(kEnglish);
+    ScriptedFileChooser files;
+    auto w = folder.openWindow(files);
+    for (int language = 1; language <= 8; ++language) {
+        SCOPED_TRACE(language);
+        w->languageAction(language)->trigger();
+        QList<QStringList> menus;
+        QStringList bar;
+        for (QAction* a : w->mainMenu()->actions())
+            bar.append(a->text());
+        menus.append(bar);
+        QList<QMenu*> popups = w->mainMenu()->findChildren<QMenu*>();
+        popups.removeAll(w->mainMenu()->languageMenu());
+        popups += {w->tree()->rootMenu(), w->tree()->itemMenu()};
+        for (QMenu* m : popups) {
+            QStringList captions;
+            for (QAction* a : m->actions())
+                if (!a->isSeparator())
+                    captions.append(a->text());
+            menus.append(captions);
+        }
+        for (const QStringList& captions : menus) {
+            QSet<QKeySequence> keys;
+            for (const QString& caption : captions) {
+                if (Mnemonic::joinsLetters(caption)) {
+                    EXPECT_FALSE(caption.contains(u'&')) << caption.toStdString();
+                    continue;
+                }
+                const QKeySequence key = QKeySequence::mnemonic(caption);
+                EXPECT_FALSE(key.isEmpty()) << caption.toStdString();
+                EXPECT_FALSE(keys.contains(key)) << caption.toStdString();
+                keys.insert(key);
+            }
+        }
+    }
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 // A program that cannot be written is named, never reported as saved, and never silently lost.
@@ -329,11 +461,11 @@ TEST(MainWindow, UnwritableProgramFileIsNamedAndKeepsTheWindowOpen) {
     WindowFolder folder(kEnglish);
     ScriptedFileChooser files;
     auto w = folder.openWindow(files);
-    w->runCommand(CommandId::AddTime);
+    w->action(Command::AddTime)->trigger();
     const QString own = w->settings().xmlFileName;
     const QString nowhere = folder.file("missing/folder/p.xml");
     files.answers = {nowhere};
-    w->runCommand(CommandId::SaveAs);
+    w->action(Command::SaveAs)->trigger();
     EXPECT_TRUE(w->statusLine()->statusText().startsWith(
         u'\t' + w->texts().lookup(QStringLiteral("saveFailed")).arg(nowhere)))
         << w->statusLine()->statusText().toStdString();
@@ -357,4 +489,40 @@ TEST(MainWindow, UnwritableProgramFileIsNamedAndKeepsTheWindowOpen) {
         EXPECT_TRUE(asked.contains(own)) << asked.toStdString();
     }
     EXPECT_EQ(w->program().itemCount(), 1);
+}
+
+// At 9 to 14 points and in every language the toolbar shows each caption whole, its buttons side
+// by side inside the window, which grows where they need more room; the tree and the panel keep
+// apart.
+TEST(MainWindow, ToolbarCaptionsFitAtEveryFontSizeAndLanguage) {
+    const QFont original = QApplication::font();
+    for (const int points : {9, 11, 14}) {
+        QFont font = original;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        for (int language = 1; language <= 8; ++language) {
+            SCOPED_TRACE(testing::Message() << points << " pt, language " << language);
+            WindowFolder folder(QStringLiteral("[App]\nlanguage=%1\n").arg(language));
+            ScriptedFileChooser files;
+            auto w = folder.openWindow(files);
+            QList<QToolButton*> buttons = w->toolBar()->findChildren<QToolButton*>();
+            std::sort(buttons.begin(), buttons.end(),
+                      [](const QToolButton* a, const QToolButton* b) { return a->x() < b->x(); });
+            for (qsizetype i = 0; i < buttons.size(); ++i) {
+                const QToolButton* b = buttons[i];
+                EXPECT_EQ(b->text(), b->defaultAction()->iconText());
+                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()))
+                    << b->text().toStdString();
+                EXPECT_GE(b->height(), b->fontMetrics().height() + b->iconSize().height());
+                if (i > 0) {
+                    EXPECT_GT(b->x(), buttons[i - 1]->geometry().right());
+                }
+            }
+            const QRect row = w->toolBar()->childrenRect();
+            EXPECT_LE(std::max(row.right(), 0), w->clientArea()->width());
+            EXPECT_FALSE(w->tree()->geometry().intersects(w->panelFrame()->geometry()));
+        }
+    }
+    QApplication::setFont(original);
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }

@@ -96,7 +96,7 @@ SimulatedCardConfig cardAt1() {
 TEST(PanelWindow, TheControlsSitInThePanelFrameEachWithAName) {
     Editor e;
     EXPECT_EQ(e.window->panelFrame()->geometry(), QRect(240, 70, 490, 273));
-    e.window->runCommand(CommandId::AddText);
+    e.window->action(Command::AddText)->trigger();
     const QWidget* client = e.window->clientArea();
     // Client pixels of the window, as the layout gives them.
     EXPECT_EQ(QRect(e.box()->mapTo(client, QPoint(0, 0)), e.box()->size()), QRect(250, 90, 470, 100));
@@ -111,13 +111,13 @@ TEST(PanelWindow, TheControlsSitInThePanelFrameEachWithAName) {
 
 TEST(PanelWindow, ANewTextItemsTypedTextIsInItsFileOnceAnotherItemIsSelected) {
     Editor e;
-    e.window->runCommand(CommandId::AddText);
+    e.window->action(Command::AddText)->trigger();
     EXPECT_TRUE(e.box()->isVisible());
     EXPECT_TRUE(e.box()->richText().isEmpty());
     QTest::keyClicks(e.box(), QStringLiteral("Hi there"));
     EXPECT_FALSE(QFileInfo::exists(e.dataFile(0))) << "typing alone stores nothing";
 
-    e.window->runCommand(CommandId::AddTime);
+    e.window->action(Command::AddTime)->trigger();
     EXPECT_FALSE(e.box()->isVisible());
     EXPECT_EQ(fileText(e.dataFile(0)), QStringLiteral("Hi there"));
     e.click(0);
@@ -129,26 +129,26 @@ TEST(PanelWindow, ANewTextItemsTypedTextIsInItsFileOnceAnotherItemIsSelected) {
 TEST(PanelWindow, EditsAreStoredOnSelectionChangeAndLostOnDelete) {
     Editor e;
     e.files.answers = {e.folder.file("a.bmp"), e.folder.file("b.bmp")};
-    e.window->runCommand(CommandId::AddImage);
-    e.window->runCommand(CommandId::AddImage);
+    e.window->action(Command::AddImage)->trigger();
+    e.window->action(Command::AddImage)->trigger();
     QComboBox* effect = e.panel()->imageControls()->lists()[0];
     e.click(0);
     effect->setCurrentIndex(4);
     e.click(1);
     EXPECT_EQ(e.item(0).effect, 4);
     effect->setCurrentIndex(9);
-    e.window->runCommand(CommandId::DeleteSelected);
+    e.window->action(Command::DeleteSelected)->trigger();
     ASSERT_EQ(e.program().itemCount(), 1);
     EXPECT_EQ(e.item(0).effect, 4);
     EXPECT_EQ(effect->currentIndex(), 4) << "the panel shows the remaining item";
 
-    e.window->runCommand(CommandId::AddText);
+    e.window->action(Command::AddText)->trigger();
     QTest::keyClicks(e.box(), QStringLiteral("first"));
     e.click(0);
     e.click(1);
     const QString file = e.dataFile(1);
     QTest::keyClicks(e.box(), QStringLiteral(" second"));
-    e.window->runCommand(CommandId::DeleteSelected);
+    e.window->action(Command::DeleteSelected)->trigger();
     EXPECT_EQ(fileText(file), QStringLiteral("first"));
 }
 
@@ -156,8 +156,8 @@ TEST(PanelWindow, EditsAreStoredOnSelectionChangeAndLostOnDelete) {
 // and nothing is saved. Closing asks, naming the file; Cancel keeps the window; nothing typed is lost.
 TEST(PanelWindow, ARichTextFileThatCannotBeWrittenStopsWhatAskedForIt) {
     Editor e;
-    e.window->runCommand(CommandId::AddTime);
-    e.window->runCommand(CommandId::AddText);
+    e.window->action(Command::AddTime)->trigger();
+    e.window->action(Command::AddText)->trigger();
     QTest::keyClicks(e.box(), QStringLiteral("precious"));
     const QString textName = e.item(1).name;
     const QString data = e.window->settings().dataFolder.chopped(1);
@@ -166,7 +166,7 @@ TEST(PanelWindow, ARichTextFileThatCannotBeWrittenStopsWhatAskedForIt) {
 
     e.click(0);
     EXPECT_EQ(e.selectedName(), textName);
-    e.window->runCommand(CommandId::SaveAs);
+    e.window->action(Command::SaveAs)->trigger();
     EXPECT_TRUE(e.files.calls.isEmpty()) << "no dialog: the save stopped first";
     QString asked;
     QTimer::singleShot(0, [&] {
@@ -193,15 +193,15 @@ TEST(PanelWindow, ARichTextFileThatCannotBeWrittenStopsWhatAskedForIt) {
 TEST(PanelWindow, WhatIsTypedShowsInThePreviewAsTheCardLightsIt) {
     SimulatedCard::instance().reset(cardAt1());
     Editor e;
-    e.window->runCommand(CommandId::AddText);
+    e.window->action(Command::AddText)->trigger();
     ASSERT_TRUE(e.text()->alignList()->findText(QStringLiteral("||")) == 1);
     e.text()->alignList()->setCurrentIndex(1);
     QTest::mouseClick(e.text()->boldButton(), Qt::LeftButton);
     QTest::keyClicks(e.box(), QStringLiteral("Hi 5"));
-    const QImage shown = e.window->preview()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = e.window->preview()->picture().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), QSize(64, 16));
 
-    e.window->runCommand(CommandId::Send);
+    e.window->action(Command::Send)->trigger();
     ASSERT_TRUE(runEventsUntil([&] { return idle(*e.window); }, 10s));
     const auto pages = StreamPages::read(SimulatedCard::instance().lastProgram(), SendGeometry{2, 16, 64});
     ASSERT_TRUE(pages && !pages->records().empty());
@@ -222,9 +222,9 @@ TEST(PanelWindow, TypingDuringASendChangesNothingBeingSent) {
     config.replyDelayMs = 30;
     SimulatedCard::instance().reset(config);
     Editor e;
-    e.window->runCommand(CommandId::AddText);
+    e.window->action(Command::AddText)->trigger();
     QTest::keyClicks(e.box(), QStringLiteral("AAAA"));
-    e.window->runCommand(CommandId::Send);
+    e.window->action(Command::Send)->trigger();
     ASSERT_TRUE(runEventsUntil([&] { return e.window->commands().state().blockIndex >= 1; }, 10s));
     e.window->openPagesWindow();
     QTest::keyClicks(e.box(), QStringLiteral("BBBB"));
@@ -244,7 +244,7 @@ TEST(PanelWindow, AFoundScreenStartsWhatIsTypedNextInRedAndRedrawsThePreviewAtIt
     config.para.width = 288;
     SimulatedCard::instance().reset(config);
     Editor e(kSetUp + QStringLiteral("color=#00FF00\nsize=1\n"));
-    e.window->runCommand(CommandId::AddText);
+    e.window->action(Command::AddText)->trigger();
     QTest::mouseClick(e.text()->boldButton(), Qt::LeftButton);
     QTest::keyClicks(e.box(), QStringLiteral("ab"));
     // The caret inside the word, where a format change would reach the whole word.
@@ -253,7 +253,7 @@ TEST(PanelWindow, AFoundScreenStartsWhatIsTypedNextInRedAndRedrawsThePreviewAtIt
     ASSERT_TRUE(typed.formats[0].bold);
     ASSERT_EQ(typed.formats[0].color, 0x00FF00u);
 
-    e.window->runCommand(CommandId::SearchScreen);
+    e.window->action(Command::SearchScreen)->trigger();
     ASSERT_TRUE(runEventsUntil([&] { return idle(*e.window); }, 10s));
     EXPECT_EQ(e.text()->colorButton()->color(), QColor(255, 0, 0));
     EXPECT_EQ(e.box()->richText().text, typed.text);
@@ -299,7 +299,7 @@ QStringList filesWithTimes(const QString& folder) {
 // The preview and the all-pages window draw the text being typed from memory.
 TEST(PanelWindow, TypingAHundredCharactersChangesNoFileInTheUsersFolder) {
     Editor e;
-    e.window->runCommand(CommandId::AddText);
+    e.window->action(Command::AddText)->trigger();
     QTest::keyClicks(e.box(), QStringLiteral("x"));
     e.window->openPagesWindow();
     const QStringList before = filesWithTimes(e.window->settings().userFolder);
@@ -313,7 +313,7 @@ TEST(PanelWindow, TypingAHundredCharactersChangesNoFileInTheUsersFolder) {
 
 TEST(PanelWindow, AllPagesFollowTheEditsAndStoreNothing) {
     Editor e;
-    e.window->runCommand(CommandId::AddText);
+    e.window->action(Command::AddText)->trigger();
     QTest::keyClicks(e.box(), QStringLiteral("one"));
     QTest::mouseDClick(e.window->preview(), Qt::LeftButton);
     PagesWindow* pages = e.window->pagesWindow();

@@ -128,11 +128,11 @@ TEST(ProgramSafety, OpenRefusesWhatIsNoProgramAndCloseNeverOverwritesWhatItCanno
         }
         ScriptedFileChooser files;
         auto w = folder.openWindow(files);
-        w->runCommand(CommandId::AddTime);
+        w->action(Command::AddTime)->trigger();
         const QString before = w->settings().xmlFileName;
 
         files.answers = {path};
-        w->runCommand(CommandId::Open);
+        w->action(Command::Open)->trigger();
         const QString status = w->statusLine()->statusText();
         EXPECT_TRUE(status.contains(c.message(*w))) << c.name << ": " << status.toStdString();
         if (!c.asksOnClose) {
@@ -148,7 +148,7 @@ TEST(ProgramSafety, OpenRefusesWhatIsNoProgramAndCloseNeverOverwritesWhatItCanno
         const QByteArray held = c.bytes.isEmpty() ? QByteArray() : readTextFile(path);
 
         // An edit, then the close: where writing would lose something, the person is asked.
-        w->runCommand(CommandId::AddTime);
+        w->action(Command::AddTime)->trigger();
         Answerer discard(Answerer::with(QMessageBox::Discard));
         EXPECT_TRUE(w->close()) << c.name;
         EXPECT_EQ(discard.asked.size(), c.asksOnClose ? 1 : 0) << c.name;
@@ -165,7 +165,7 @@ TEST(ProgramSafety, OpenRefusesWhatIsNoProgramAndCloseNeverOverwritesWhatItCanno
 
 // New and Open replace the program only once it is stored where a close would store it.
 TEST(ProgramSafety, NewAndOpenStoreTheEditedProgramFirst) {
-    for (const CommandId command : {CommandId::New, CommandId::Open}) {
+    for (const Command command : {Command::New, Command::Open}) {
         WindowFolder folder(kEnglish);
         ASSERT_TRUE(QDir().mkpath(folder.file("user")));
         const QString other = folder.file("user/other.xml");
@@ -173,18 +173,18 @@ TEST(ProgramSafety, NewAndOpenStoreTheEditedProgramFirst) {
         ScriptedFileChooser files;
         auto w = folder.openWindow(files);
         const QString current = w->settings().xmlFileName;
-        w->runCommand(CommandId::AddTime);
-        w->runCommand(CommandId::AddText);
+        w->action(Command::AddTime)->trigger();
+        w->action(Command::AddText)->trigger();
         QTest::keyClicks(w->itemPanel()->textControls()->box(), QStringLiteral("typed"));
 
         files.answers = {other};
-        w->runCommand(command);
+        w->action(command)->trigger();
         EXPECT_EQ(itemsIn(current), 2) << static_cast<int>(command);
         ProgramList stored;
         ASSERT_TRUE(loadProgram(current, stored));
         const QString rtf = w->settings().dataFolder + stored.items().back().textDetail()->fileName;
         EXPECT_EQ(richTextOf(rtf), QStringLiteral("typed")) << static_cast<int>(command);
-        EXPECT_EQ(w->program().itemCount(), command == CommandId::New ? 0 : 1);
+        EXPECT_EQ(w->program().itemCount(), command == Command::New ? 0 : 1);
     }
 }
 
@@ -196,8 +196,8 @@ TEST(ProgramSafety, AnUnreadableTextIsNamedReadOnlyAndLeftAsItIs) {
     QString locked;
     {
         auto w = folder.openWindow(files);
-        w->runCommand(CommandId::AddText);
-        w->runCommand(CommandId::AddTime);
+        w->action(Command::AddText)->trigger();
+        w->action(Command::AddTime)->trigger();
         locked = w->settings().dataFolder + w->program().items().front().textDetail()->fileName;
         // A folder where the file should be cannot be read, not even by root. (Leaving the new
         // item wrote its empty file.)
@@ -233,8 +233,8 @@ TEST(ProgramSafety, AnUneditedTextKeepsItsFileAndItsTime) {
     WindowFolder folder(kEnglish);
     ScriptedFileChooser files;
     auto w = folder.openWindow(files);
-    w->runCommand(CommandId::AddText);
-    w->runCommand(CommandId::AddTime);
+    w->action(Command::AddText)->trigger();
+    w->action(Command::AddTime)->trigger();
     const QString rtf = w->settings().dataFolder + w->program().items().front().textDetail()->fileName;
     ASSERT_TRUE(RichTextWriter::save(
         RichText{QStringLiteral("old"), {CharFormat(), CharFormat(), CharFormat()}}, rtf));
@@ -248,7 +248,7 @@ TEST(ProgramSafety, AnUneditedTextKeepsItsFileAndItsTime) {
 
     selectItem(*w, 0);
     selectItem(*w, 1);
-    w->runCommand(CommandId::Save);
+    w->action(Command::Save)->trigger();
     EXPECT_EQ(QFileInfo(rtf).lastModified(), past);
     EXPECT_EQ(readTextFile(rtf), bytes);
 
@@ -265,7 +265,7 @@ TEST(ProgramSafety, ATextThatCannotBeWrittenStopsNeitherTheProgramNorTheSettings
     WindowFolder folder(kEnglish);
     ScriptedFileChooser files;
     auto w = folder.openWindow(files);
-    w->runCommand(CommandId::AddText);
+    w->action(Command::AddText)->trigger();
     QTest::keyClicks(w->itemPanel()->textControls()->box(), QStringLiteral("lost?"));
     const QString data = w->settings().dataFolder;
     const QString rtf = data + w->program().items().front().textDetail()->fileName;
@@ -316,7 +316,7 @@ TEST(ProgramSafety, SaveAsMakesACopyOfItsOwn) {
     auto w = folder.openWindow(files);
     const QString copy = folder.file("elsewhere/copy.xml");
     files.answers = {copy};
-    w->runCommand(CommandId::SaveAs);
+    w->action(Command::SaveAs)->trigger();
     EXPECT_EQ(w->settings().xmlFileName, copy);
     selectItem(*w, 0);
     QTest::keyClicks(w->itemPanel()->textControls()->box(), QStringLiteral(" there"));

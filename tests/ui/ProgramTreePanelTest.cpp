@@ -6,6 +6,8 @@
 
 #include "app/UiText.h"
 #include "program/ProgramList.h"
+#include "ui/CommandActions.h"
+#include "ui/Mnemonic.h"
 #include "ui/ProgramTreePanel.h"
 
 #include <QAccessible>
@@ -38,6 +40,7 @@ struct TreeBench {
     // `fill` runs on the list before the tree is made.
     explicit TreeBench(const std::function<void(ProgramList&)>& fill = {})
         : tree(((fill ? fill(list) : void()), list), panel, files, &host) {
+        tree.useActions(actions);
         host.resize(740, 360);
         editor.setGeometry(240, 80, 200, 24);
         tree.setGeometry(10, 80, 221, 264);
@@ -112,13 +115,14 @@ struct TreeBench {
     ProgramList list;
     RecordingItemPanel panel;
     PictureFileChooser files;
+    CommandActions actions;
     ProgramTreePanel tree;
 };
 
 QStringList captions(const QMenu* menu) {
     QStringList result;
     for (const QAction* action : menu->actions())
-        result.append(action->text());
+        result.append(Mnemonic::plain(action->text()));
     return result;
 }
 
@@ -566,7 +570,7 @@ TEST(ProgramTreePanel, LanguageChangeRelabelsTheMenusAndTheRoot) {
 
     TreeBench bench;
     bench.tree.addItem(ItemType::Text);
-    bench.tree.applyTexts(texts);
+    bench.actions.applyTexts(texts);
     ProgramLabels labels;
     labels.programList = "Programm";
     labels.time = "Uhr";

@@ -17,7 +17,7 @@ ScreenDialogFixture::ScreenDialogFixture(const QString& appIni, const std::vecto
         saveScreenFile(folder.file("screenPara.xml"), saved);
     window = folder.openWindow(files);
     dialog = window->screenDialog();
-    window->runCommand(CommandId::Setting);
+    window->action(Command::Setting)->trigger();
 }
 
 void ScreenDialogFixture::type(const QString& text) const {

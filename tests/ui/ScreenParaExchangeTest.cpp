@@ -160,7 +160,7 @@ TEST(ScreenParaExchange, ClosingTheWindowDuringAnExchangeEndsIt) {
 
         ASSERT_TRUE(runEventsUntil([] { return !SimulatedCard::instance().isOpen(); }, 5s));
         runEventsFor(20ms); // the link notes the close just after the card's handle goes
-        f.window->runCommand(CommandId::CheckTime);
+        f.window->action(Command::CheckTime)->trigger();
         ASSERT_TRUE(runEventsUntil([&] { return !f.window->commands().isRunning(); }, 5s));
         EXPECT_EQ(f.window->commands().state().status, CommandStatus::TimeSet);
         EXPECT_TRUE(SimulatedCard::instance().clockSet().has_value());

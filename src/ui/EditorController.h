@@ -1,0 +1,128 @@
+#pragma once
+
+#include "app/AppSettings.h"
+#include "app/UiText.h"
+#include "commands/CardCommandHost.h"
+#include "commands/TimerRelay.h"
+#include "program/ProgramDocument.h"
+#include "program/ProgramList.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+class CardCommands;
+class CommandActions;
+class CommandToolBar;
+class FileChooser;
+class HidLink;
+class ItemPropertyPanel;
+class MainMenu;
+class PreviewPicture;
+class ProgramEncoder;
+class ProgramSaver;
+class ProgramTreePanel;
+class QtTimerService;
+class QWidget;
+class ScreenParaDialog;
+class StatusLine;
+
+// The views of the main window that the controller drives; none owned.
+struct EditorViews {
+    MainMenu* menu = nullptr;
+    CommandToolBar* toolBar = nullptr;
+    StatusLine* statusLine = nullptr;
+    PreviewPicture* preview = nullptr;
+    ProgramTreePanel* tree = nullptr;
+    ItemPropertyPanel* panel = nullptr;
+};
+
+// Everything of a running editor but its views: the settings, the texts, the program and its
+// saving, the card link and the card commands (whose host it is), and the command actions.
+// The main window makes it first, builds its views from it, then hands them over with `start`.
+class EditorController : public QObject, public CardCommandHost {
+    Q_OBJECT
+public:
+    static constexpr const char* kVersionText = "V1.11 2016-1-12 16:08";
+
+    // `folder` holds "app.ini", "language/" and the rest (the running program's layout when empty);
+    // `files` answers the file dialogs (Qt's dialogs when null; not owned); `window` is the parent of
+    // questions and of the screen window, and what Exit closes.
+    EditorController(const QString& folder, FileChooser* files, QWidget& window);
+    ~EditorController() override;
+
+    // Connects the commands and the views, applies the texts, reads the program and prepares the
+    // card link. Once, before the window is shown.
+    void start(const EditorViews& views);
+
+    void showStatusMessage(const QString& text);
+    // Draws the preview again from the property panel (black unless a text item is shown).
+    void refreshPreview();
+    // A quit signal or the end of the session: from now on the editor stores what it can without
+    // asking anything, and says on the error output what it could not store.
+    void stopAsking();
+    // Ends a running command, then stores everything. False when the window must stay open, so
+    // nothing is lost.
+    bool closeSteps();
+
+    AppSettings& settings() { return settings_; }
+    const UiText& texts() const { return texts_; }
+    ProgramList& program() { return program_; }
+    const ProgramDocument& document() const { return document_; }
+    const CardCommands& commands() const { return *commands_; }
+    CommandActions& actions() const { return *actions_; }
+    FileChooser& files() const { return *files_; }
+    ScreenParaDialog* screenDialog() const { return screenDialog_.get(); }
+
+    // CardCommandHost
+    void showStatus(const QString& text, bool timed) override;
+    void setToolbarEnabled(bool enabled) override;
+    void setProgressRange(int maximum) override;
+    void setProgressPosition(int position) override;
+    void commitSelected() override;
+    void takeOverSearchReply(const ParameterReply& reply) override;
+
+signals:
+    // The language changed and every view took its texts.
+    void textsApplied();
+
+private:
+    void connectActions();
+    void readStartProgram();
+    void applyUiTexts();
+    void chooseLanguage(int language);
+    void newProgram();
+    void openProgram();
+    void saveProgram();
+    void saveProgramAs();
+    bool writeProgram(const QString& path);
+    bool storeAll();
+    void send(bool fromMenu);
+    void viewHelp();
+    void startImageEditor();
+    void noteUnlitItems();
+    void placePreview();
+
+    QWidget& window_;
+    AppSettings settings_;
+    UiText texts_;
+    ProgramDocument document_;
+    ProgramList& program_ = document_.items();
+    std::unique_ptr<FileChooser> ownFiles_;
+    FileChooser* files_;
+    std::unique_ptr<ProgramSaver> saver_;
+    CommandActions* actions_ = nullptr;
+    std::unique_ptr<ProgramEncoder> encoder_;
+    std::unique_ptr<HidLink> link_;
+    TimerRelay timerRelay_;
+    std::unique_ptr<QtTimerService> timers_;
+    std::unique_ptr<CardCommands> commands_;
+    // A child window that must go before the link it uses.
+    std::unique_ptr<ScreenParaDialog> screenDialog_;
+    EditorViews views_;
+    QString startMessage_;
+
+    bool committedForSend_ = false;
+    QStringList unlitNames_; // checked items of the send in progress that light nothing
+};

@@ -146,6 +146,7 @@ void ScreenParaDialog::buildStatusBar() {
     statusPane_->setAccessibleName(tr("Status"));
     summaryPane_ = new StatusPane(statusBar_);
     summaryPane_->setAccessibleName(tr("Screen set-up"));
+    summaryPane_->setKeepsWhole(true);
     // Each pane keeps its share as the window grows.
     statusBar_->addWidget(statusPane_, kStatusPaneWidth);
     statusBar_->addWidget(summaryPane_, kSummaryPaneWidth);

@@ -16,6 +16,7 @@ StatusLine::StatusLine(QWidget* parent)
     : QStatusBar(parent), status_(new StatusPane(this)), connection_(new StatusPane(this)),
       progress_(new QProgressBar(this)), statusTimer_(new QTimer(this)) {
     setSizeGripEnabled(false);
+    connection_->setKeepsWhole(true);
     status_->setAccessibleName(tr("Status"));
     connection_->setAccessibleName(tr("Connection"));
     progress_->setAccessibleName(tr("Progress"));

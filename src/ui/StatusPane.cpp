@@ -18,11 +18,22 @@ void StatusPane::setStatusText(const QString& text) {
     setToolTip(whole);
     setAccessibleDescription(whole);
     showFitted();
+    if (keepsWhole_)
+        updateGeometry();
+}
+
+void StatusPane::setKeepsWhole(bool keepsWhole) {
+    keepsWhole_ = keepsWhole;
+    updateGeometry();
+}
+
+int StatusPane::indentWidth() const {
+    // A framed label indents its text by half an "x" on either side.
+    return fontMetrics().horizontalAdvance(u'x');
 }
 
 void StatusPane::showFitted() {
-    // A framed label indents its text by half an "x" on either side.
-    const int room = contentsRect().width() - fontMetrics().horizontalAdvance(u'x');
+    const int room = contentsRect().width() - indentWidth();
     setText(fontMetrics().elidedText(full_.trimmed(), Qt::ElideRight, std::max(room, 0)));
 }
 
@@ -37,7 +48,10 @@ QSize StatusPane::sizeHint() const {
 
 QSize StatusPane::minimumSizeHint() const {
     // The shown text is cut to the pane, so it must not decide the pane's width.
-    return {fontMetrics().horizontalAdvance(QStringLiteral("x…x")), lineHeight()};
+    if (!keepsWhole_)
+        return {fontMetrics().horizontalAdvance(QStringLiteral("x…x")), lineHeight()};
+    const int whole = fontMetrics().horizontalAdvance(full_.trimmed());
+    return {whole + indentWidth() + 2 * frameWidth(), lineHeight()};
 }
 
 void StatusPane::resizeEvent(QResizeEvent* event) {

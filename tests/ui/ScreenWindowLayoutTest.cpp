@@ -79,34 +79,36 @@ TEST(ScreenWindowLayout, AtTheDefaultFontControlsStandWhereTheClassicWindowHasTh
     struct Place {
         std::string name;
         const QWidget* widget;
-        QRect spec; // left, top, right, bottom as the classic window gives them
+        // Left, top, right and bottom as the classic window gives them; right and bottom are the
+        // first pixels outside.
+        int left, top, right, bottom;
     };
     std::vector<Place> places = {
-        {"saved set-ups", d.savedList(), QRect(QPoint(10, 10), QPoint(490, 290))},
-        {"access code", d.codeLabel(), QRect(QPoint(10, 300), QPoint(90, 320))},
-        {"code box", d.codeBox(), QRect(QPoint(100, 302), QPoint(150, 318))},
+        {"saved set-ups", d.savedList(), 10, 10, 490, 290},
+        {"access code", d.codeLabel(), 10, 300, 90, 320},
+        {"code box", d.codeBox(), 100, 302, 150, 318},
     };
     for (int field = 0; field < ScreenChoicePanel::kFieldCount; ++field) {
         const int top = 20 + field * 30;
-        places.push_back({"label " + std::to_string(field), d.choices()->label(field),
-                          QRect(QPoint(510, top), QPoint(570, top + 20))});
-        places.push_back({"list " + std::to_string(field), d.choices()->list(field),
-                          QRect(QPoint(580, top), QPoint(700, top + 20))});
+        places.push_back(
+            {"label " + std::to_string(field), d.choices()->label(field), 510, top, 570, top + 20});
+        places.push_back(
+            {"list " + std::to_string(field), d.choices()->list(field), 580, top, 700, top + 20});
     }
     for (int b = 0; b < ScreenParaDialog::kButtonCount; ++b) {
         const int left = 160 + b * 90;
         places.push_back({"button " + std::to_string(b), d.button(static_cast<ScreenParaDialog::Button>(b)),
-                          QRect(QPoint(left, 300), QPoint(left + 80, 320))});
+                          left, 300, left + 80, 320});
     }
     for (const Place& p : places) {
         SCOPED_TRACE(p.name);
         const QRect at = inWindow(p.widget, &d);
-        // The spec's right and bottom are the first pixels outside.
-        EXPECT_NEAR(at.left(), p.spec.left(), kFewPixels);
-        EXPECT_NEAR(at.right() + 1, p.spec.right(), kFewPixels);
-        // Rows are placed by their tops; Qt's controls are a few pixels taller than 20.
-        EXPECT_NEAR(at.top(), p.spec.top(), kFewPixels);
-        EXPECT_GE(at.height(), p.spec.height());
+        EXPECT_NEAR(at.left(), p.left, kFewPixels);
+        EXPECT_NEAR(at.right() + 1, p.right, kFewPixels);
+        EXPECT_NEAR(at.top(), p.top, kFewPixels);
+        // A row's control may be a few pixels taller than the classic one; it stays in its row.
+        EXPECT_GE(at.bottom() + 1, p.bottom - kFewPixels);
+        EXPECT_LE(at.bottom() + 1, std::max(p.bottom + kFewPixels, p.top + 30));
     }
     // The status panes fill the window's width in the classic shares; the classic widths count
     // the window's frame, which a client area lacks.
@@ -160,6 +162,7 @@ TEST(ScreenWindowLayout, NothingIsCutOrOverlapsAtAnyFontInAnyLanguage) {
                 for (int column = 0; column < headings->count(); ++column)
                     EXPECT_GE(headings->sectionSize(column), headings->sectionSizeHint(column)) << column;
                 EXPECT_FALSE(d.savedList()->horizontalScrollBar()->isVisible());
+                EXPECT_EQ(d.summaryPane()->text(), d.summaryText().trimmed());
                 const QString title = d.choices()->title();
                 EXPECT_LE(d.choices()->fontMetrics().horizontalAdvance(title), d.choices()->width());
 

@@ -389,6 +389,31 @@ TEST(ScreenParaDialog, ACaptionsLetterMovesTheFocusToItsList) {
     }
 }
 
+// Tab walks the unlocked window as it reads: the saved set-ups, the lists top to bottom, the host
+// address, the buttons left to right; Shift+Tab walks back.
+TEST(ScreenParaDialog, TabFollowsTheReadingOrder) {
+    ScreenDialogFixture f(englishIni());
+    f.type(QStringLiteral("888"));
+    f.dialog->activateWindow();
+    ASSERT_TRUE(runEventsUntil([&] { return f.dialog->isActiveWindow(); }, 1s));
+    std::vector<QWidget*> order{f.dialog->savedList()};
+    for (int field = 0; field < ScreenChoicePanel::kFieldCount; ++field)
+        order.push_back(f.list(field));
+    order.push_back(f.dialog->hostAddrList());
+    for (int b = 0; b < ScreenParaDialog::kButtonCount; ++b)
+        order.push_back(f.dialog->button(static_cast<ScreenParaDialog::Button>(b)));
+
+    order.front()->setFocus();
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "forward step " << i;
+    }
+    for (std::size_t i = order.size() - 1; i > 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), order[i - 1]) << "backward step " << i;
+    }
+}
+
 // On a desktop whose theme fades the selection of inactive windows, the marked row still shows
 // white on the selection colour while another window has the focus; other rows stay white.
 TEST(ScreenParaDialog, TheMarkedRowKeepsItsColoursWithoutTheFocus) {

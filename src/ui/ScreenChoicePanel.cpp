@@ -3,9 +3,11 @@
 #include "app/UiText.h"
 #include "link/ParameterReply.h"
 #include "screen/ScreenPara.h"
+#include "ui/FixedDirection.h"
+#include "ui/Mnemonic.h"
 
 #include <QComboBox>
-#include <QGroupBox>
+#include <QGridLayout>
 #include <QLabel>
 
 #include <algorithm>
@@ -13,12 +15,15 @@
 
 namespace {
 
-// Rows of label and list, in panel pixels: labels 60 wide, lists 120, one row every 30 pixels.
-constexpr int kLabelLeft = 10;
-constexpr int kListLeft = 80;
-constexpr int kFirstTop = 20;
-constexpr int kRowStep = 30;
-constexpr int kRowHeight = 20;
+// Labels 60 pixels wide, lists 120, ten pixels in from the frame and apart. A list is a few
+// pixels taller than the 20 its row has on the classic desktop, so the gap between rows narrows
+// to keep them 30 pixels apart.
+constexpr int kLabelWidth = 60;
+constexpr int kListWidth = 120;
+constexpr int kColumnGap = 10;
+constexpr int kInset = 10;
+constexpr int kRowGap = 5;
+constexpr int kRowHeight = 30 - kRowGap;
 
 // Key of each caption that follows the language; empty for the fixed ones.
 constexpr const char* kTextKeys[] = {"port", "addr", "height", "width", "", "", "", "bright", "bat"};
@@ -34,7 +39,7 @@ int findLabel(const QComboBox* list, const QString& text) {
         return -1;
     for (int step = 1; step <= count; ++step) {
         const int i = step % count;
-        if (list->itemText(i).startsWith(text, Qt::CaseInsensitive))
+        if (FixedDirection::plain(list->itemText(i)).startsWith(text, Qt::CaseInsensitive))
             return i;
     }
     return -1;
@@ -71,43 +76,50 @@ QStringList fixedEntries(int field) {
 
 } // namespace
 
-ScreenChoicePanel::ScreenChoicePanel(QWidget* parent) : QWidget(parent) {
-    const QString caption = QStringLiteral("Screen parameter");
-    setGeometry(kFrameRect.left(), 0, kFrameRect.width(), kFrameRect.bottom() + 1);
-    setAccessibleName(caption);
-    auto* frame = new QGroupBox(this);
-    frame->setGeometry(kFrameRect.translated(-kFrameRect.left(), 0));
-    frame->setAccessibleName(caption);
-    // The caption sits on the frame's top line, as group captions traditionally do, rather than
-    // on a band of its own that the first row would overlap.
-    auto* title = new QLabel(caption, this);
-    title->setAutoFillBackground(true);
-    title->setContentsMargins(2, 0, 2, 0);
-    title->adjustSize();
-    title->move(8, kFrameRect.top() - title->height() / 2);
+ScreenChoicePanel::ScreenChoicePanel(QWidget* parent)
+    : QGroupBox(QStringLiteral("Screen parameter"), parent) {
+    setAccessibleName(title());
+    auto* grid = new QGridLayout(this);
+    // The frame's own margins come on top of the layout's.
+    const QMargins frame = contentsMargins();
+    grid->setContentsMargins(std::max(kInset - frame.left(), 0), 0, std::max(kInset - frame.right(), 0), 0);
+    grid->setHorizontalSpacing(kColumnGap);
+    grid->setVerticalSpacing(kRowGap);
+    grid->setColumnMinimumWidth(0, kLabelWidth);
+    grid->setColumnMinimumWidth(1, kListWidth);
+    grid->setColumnStretch(1, 1);
     for (int field = 0; field < kFieldCount; ++field) {
-        const int top = kFirstTop + field * kRowStep;
         auto* label = new QLabel(QString::fromLatin1(kBuiltIn[field]), this);
-        label->setGeometry(kLabelLeft, top, kListLeft - 10 - kLabelLeft, kRowHeight);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         auto* list = new QComboBox(this);
-        list->setGeometry(kListLeft, top, 120, kRowHeight);
-        list->addItems(field == Width ? ScreenPara::widthLabels(ScreenPara().height()) : fixedEntries(field));
+        list->addItems(FixedDirection::shown(field == Width ? ScreenPara::widthLabels(ScreenPara().height())
+                                                            : fixedEntries(field)));
+        // Wide enough for the widest entry, whichever is chosen.
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         list->setAccessibleName(label->text());
         label->setBuddy(list);
+        grid->setRowMinimumHeight(field, kRowHeight);
+        grid->addWidget(label, field, 0);
+        grid->addWidget(list, field, 1);
         labels_[field] = label;
         lists_[field] = list;
     }
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     connect(lists_[Height], &QComboBox::currentIndexChanged, this, &ScreenChoicePanel::heightChosen);
 }
 
-void ScreenChoicePanel::applyTexts(const UiText& texts) {
+QStringList ScreenChoicePanel::entries(int field) {
+    return field == Width ? ScreenPara::widthLabels(ScreenPara::kHeights[std::size(ScreenPara::kHeights) - 1])
+                          : fixedEntries(field);
+}
+
+void ScreenChoicePanel::applyTexts(const UiText& texts, Mnemonic& mnemonic) {
     for (int field = 0; field < kFieldCount; ++field) {
-        if (*kTextKeys[field] == '\0')
-            continue;
-        const QString caption = texts.lookup(QString::fromLatin1(kTextKeys[field]));
-        labels_[field]->setText(caption);
-        lists_[field]->setAccessibleName(caption);
+        const QString english = QString::fromLatin1(kBuiltIn[field]);
+        const QString caption =
+            *kTextKeys[field] == '\0' ? english : texts.lookup(QString::fromLatin1(kTextKeys[field]));
+        labels_[field]->setText(mnemonic.mark(caption, english));
+        lists_[field]->setAccessibleName(Mnemonic::plain(labels_[field]->text()));
     }
 }
 
@@ -137,7 +149,7 @@ void ScreenChoicePanel::rebuildWidths() {
     const int position = std::max(widths->currentIndex(), 0);
     choosing_ = true;
     widths->clear();
-    widths->addItems(ScreenPara::widthLabels(heightValue()));
+    widths->addItems(FixedDirection::shown(ScreenPara::widthLabels(heightValue())));
     widths->setCurrentIndex(position);
     choosing_ = false;
 }
@@ -170,7 +182,7 @@ void ScreenChoicePanel::takeInto(ScreenPara& screen) const {
 ScreenParaEntry ScreenChoicePanel::entry() const {
     ScreenParaEntry e;
     for (int field = 0; field < kFieldCount; ++field)
-        e.setText(field, lists_[field]->currentText());
+        e.setText(field, FixedDirection::plain(lists_[field]->currentText()));
     return e;
 }
 

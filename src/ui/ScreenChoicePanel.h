@@ -3,12 +3,13 @@
 #include "link/ParaBlock.h"
 #include "screen/ScreenParaEntry.h"
 
-#include <QWidget>
+#include <QGroupBox>
 
 #include <array>
 #include <cstdint>
 
 class QComboBox;
+class Mnemonic;
 class QLabel;
 class UiText;
 struct ParameterReply;
@@ -16,21 +17,24 @@ struct ScreenPara;
 
 // The framed group "Screen parameter" of nine labelled lists, port to battery, that make up one
 // screen set-up. Lists are addressed by the positions of ScreenParaEntry's texts (0 port .. 8 battery).
-class ScreenChoicePanel : public QWidget {
+// At the default font the rows stand 30 pixels apart, labels 60 pixels wide and lists 120; longer
+// captions and larger fonts widen the columns and part the rows further.
+class ScreenChoicePanel : public QGroupBox {
     Q_OBJECT
 public:
     enum Field { Port, Addr, Height, Width, Rgb, Oe, Data, Bright, Bat };
     static constexpr int kFieldCount = ScreenParaEntry::kFieldCount;
-    // The frame's place in the window; the panel spans from the window's top to it, for the title.
-    static constexpr QRect kFrameRect{500, 10, 210, 280};
 
     explicit ScreenChoicePanel(QWidget* parent = nullptr);
 
     QComboBox* list(int field) const { return lists_.at(field); }
     QLabel* label(int field) const { return labels_.at(field); }
+    // Every entry a list can show; the width list's for the tallest height.
+    static QStringList entries(int field);
 
-    // The localized captions; "RGB", "OE" and "Data" keep their fixed words.
-    void applyTexts(const UiText& texts);
+    // The localized captions, each with a mnemonic of the window's; "RGB", "OE" and "Data" keep
+    // their fixed words.
+    void applyTexts(const UiText& texts, Mnemonic& mnemonic);
     // Chooses the entries the screen set-up names.
     void chooseFrom(const ScreenPara& screen);
     // Writes the chosen positions into the set-up (its host address and buffer size stay).

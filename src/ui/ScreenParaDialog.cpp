@@ -7,56 +7,45 @@
 #include "link/HidLink.h"
 #include "screen/ScreenFile.h"
 #include "screen/ScreenPara.h"
+#include "ui/AccessCodeBox.h"
+#include "ui/SavedSetupTable.h"
 #include "ui/ScreenChoicePanel.h"
+#include "ui/StatusPane.h"
+#include "ui/WindowLook.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
-#include <QGuiApplication>
-#include <QHeaderView>
+#include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
-#include <QTableWidget>
-#include <QTimer>
-
-#include <algorithm>
 
 namespace {
 
-const QColor kBackground(188, 197, 230);
-// Left, top, width, height in window pixels.
-const QRect kSavedListRect(10, 10, 480, 280);
-const QRect kCodeLabelRect(10, 300, 80, 20);
-const QRect kCodeBoxRect(100, 302, 50, 16);
-const QRect kHostListRect(100, 300, 50, 20);
-constexpr int kFirstButtonLeft = 160;
-constexpr int kButtonStep = 90;
-constexpr QSize kButtonSize(80, 20);
-constexpr int kStatusPaneWidth = 425;
+// The classic window's measures at the default font: margins and gaps of 10 pixels, the code
+// and host address captions 80 pixels wide, buttons 80.
+constexpr int kGap = 10;
+constexpr int kCaptionWidth = 80;
+constexpr int kButtonWidth = 80;
 // The unlock compares no more than this much of the box, whatever it holds.
 constexpr int kCodeCompared = 9;
 
 constexpr const char* kButtonKeys[] = {"add", "edit", "del", "apply", "getPara", "sendPara"};
+constexpr const char* kButtonEnglish[] = {"Add", "Edit", "Delete", "Apply", "Read params", "Send params"};
 // Columns whose heading follows the language; the others keep their fixed words.
-constexpr struct {
-    int column;
-    const char* key;
-} kColumnKeys[] = {{0, "port"}, {1, "addr"}, {2, "height"}, {3, "width"}, {7, "bright"}, {8, "bat"}};
+constexpr const char* kColumnKeys[] = {"port", "addr", "height", "width", "", "", "", "bright", "bat"};
+constexpr const char* kColumnWords[] = {"Port", "Address", "Height",     "Width",  "RGB",
+                                        "OE",   "Data",    "Brightness", "Battery"};
 
-// A text that starts with a tab is centred in its pane, as on the main window's status line.
-void setPaneText(QLabel* pane, const QString& text) {
-    pane->setAlignment((text.startsWith(u'\t') ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-    pane->setText(text.trimmed());
-}
-
-QLabel* newPane(QStatusBar* bar, const QString& name) {
-    auto* pane = new QLabel(bar);
-    pane->setFrameShape(QFrame::Panel);
-    pane->setFrameShadow(QFrame::Sunken);
-    pane->setTextFormat(Qt::PlainText);
-    pane->setAccessibleName(name);
-    return pane;
+QStringList headings(const UiText* texts) {
+    QStringList words;
+    for (int column = 0; column < ScreenParaEntry::kFieldCount; ++column) {
+        const bool fixed = *kColumnKeys[column] == '\0' || texts == nullptr;
+        words << (fixed ? QString::fromLatin1(kColumnWords[column])
+                        : texts->lookup(QString::fromLatin1(kColumnKeys[column])));
+    }
+    return words;
 }
 
 } // namespace
@@ -66,15 +55,7 @@ ScreenParaDialog::ScreenParaDialog(AppSettings& settings, const UiText& texts, H
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       settings_(settings), texts_(texts), link_(link) {
     setModal(false);
-    setFixedSize(kWidth, kHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - kWidth) / 2, area.y() + (area.height() - kHeight) / 2);
-    }
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackground);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    WindowLook::paintBackground(this);
 
     // Created in the order a keyboard user tabs through them.
     buildSavedList();
@@ -82,6 +63,7 @@ ScreenParaDialog::ScreenParaDialog(AppSettings& settings, const UiText& texts, H
     buildCodeAndHost();
     buildButtons();
     buildStatusBar();
+    buildLayout();
 
     timers_ = std::make_unique<QtTimerService>(timerRelay_);
     exchange_ = std::make_unique<ParameterExchange>(*this, link_, *timers_, settings_.screenPara, texts_);
@@ -92,11 +74,8 @@ ScreenParaDialog::ScreenParaDialog(AppSettings& settings, const UiText& texts, H
     writeSummary();
     std::vector<ScreenParaEntry> list;
     loadScreenFile(settings_.screenParaPath, list);
-    for (const ScreenParaEntry& entry : list) {
-        const int row = saved_->rowCount();
-        saved_->insertRow(row);
-        setRow(row, entry);
-    }
+    for (const ScreenParaEntry& entry : list)
+        saved_->appendRow(entry);
 }
 
 ScreenParaDialog::~ScreenParaDialog() {
@@ -105,64 +84,37 @@ ScreenParaDialog::~ScreenParaDialog() {
     link_.forget(exchange_.get());
 }
 
-void ScreenParaDialog::buildSavedList() {
-    saved_ = new QTableWidget(0, ScreenParaEntry::kFieldCount, this);
-    saved_->setGeometry(kSavedListRect);
-    saved_->setAccessibleName(tr("Saved screen set-ups"));
-    saved_->setHorizontalHeaderLabels({QStringLiteral("Port"), QStringLiteral("Address"),
-                                       QStringLiteral("Height"), QStringLiteral("Width"),
-                                       QStringLiteral("RGB"), QStringLiteral("OE"), QStringLiteral("Data"),
-                                       QStringLiteral("Brightness"), QStringLiteral("Battery")});
-    saved_->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
-    saved_->horizontalHeader()->setMinimumSectionSize(kColumnWidth / 2);
-    saved_->verticalHeader()->hide();
-    saved_->setShowGrid(true);
-    saved_->setWordWrap(false);
-    saved_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    saved_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    saved_->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Tab leaves the list instead of walking its cells.
-    saved_->setTabKeyNavigation(false);
-    // The chosen row stays white on the selection colour when another control has the focus.
-    QPalette palette = saved_->palette();
-    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Highlight, highlight);
-        palette.setColor(group, QPalette::HighlightedText, Qt::white);
-        palette.setColor(group, QPalette::Base, Qt::white);
-        palette.setColor(group, QPalette::Text, Qt::black);
-    }
-    saved_->setPalette(palette);
+QTableWidget* ScreenParaDialog::savedList() const {
+    return saved_;
+}
 
-    connect(saved_, &QTableWidget::cellClicked, this, [this] { loadRow(saved_->currentRow()); });
-    connect(saved_, &QTableWidget::activated, this, [this] { loadRow(saved_->currentRow()); });
-    // Moving through the rows with the keyboard loads them as clicks do.
-    connect(saved_, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (!selecting_)
-            loadRow(row);
-    });
+QLineEdit* ScreenParaDialog::codeBox() const {
+    return codeBox_;
+}
+
+void ScreenParaDialog::buildSavedList() {
+    saved_ = new SavedSetupTable(this);
+    saved_->setHeadings(headings(nullptr));
+    for (int field = 0; field < ScreenParaEntry::kFieldCount; ++field)
+        saved_->setColumnTexts(field, ScreenChoicePanel::entries(field));
+    connect(saved_, &SavedSetupTable::rowChosen, this, &ScreenParaDialog::loadRow);
 }
 
 void ScreenParaDialog::buildCodeAndHost() {
     codeLabel_ = new QLabel(QStringLiteral("Access code"), this);
-    codeLabel_->setGeometry(kCodeLabelRect);
-    codeLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    codeBox_ = new QLineEdit(this);
-    codeBox_->setGeometry(kCodeBoxRect);
-    codeBox_->setMaxLength(kCodeLength);
-    codeBox_->setEchoMode(QLineEdit::Password);
+    codeBox_ = new AccessCodeBox(this);
     codeBox_->setAccessibleName(codeLabel_->text());
     codeLabel_->setBuddy(codeBox_);
     connect(codeBox_, &QLineEdit::textChanged, this, &ScreenParaDialog::checkCode);
 
     hostLabel_ = new QLabel(QStringLiteral("Host address"), this);
-    hostLabel_->setGeometry(kCodeLabelRect);
-    hostLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     hostList_ = new QComboBox(this);
-    hostList_->setGeometry(kHostListRect);
     hostList_->addItems(ScreenPara::hostAddrLabels());
+    hostList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     hostList_->setAccessibleName(hostLabel_->text());
     hostLabel_->setBuddy(hostList_);
+    for (QLabel* label : {codeLabel_, hostLabel_})
+        label->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     hostLabel_->hide();
     hostList_->hide();
     // Frames go to the new address from now on, without "Apply".
@@ -174,8 +126,7 @@ void ScreenParaDialog::buildCodeAndHost() {
 
 void ScreenParaDialog::buildButtons() {
     for (int b = 0; b < kButtonCount; ++b) {
-        auto* button = new QPushButton(QString::fromLatin1(kButtonKeys[b]), this);
-        button->setGeometry(QRect(QPoint(kFirstButtonLeft + b * kButtonStep, 300), kButtonSize));
+        auto* button = new QPushButton(QString::fromLatin1(kButtonEnglish[b]), this);
         // Return in a list or the code box must not press a button.
         button->setAutoDefault(false);
         buttons_[b] = button;
@@ -191,38 +142,86 @@ void ScreenParaDialog::buildButtons() {
 void ScreenParaDialog::buildStatusBar() {
     statusBar_ = new QStatusBar(this);
     statusBar_->setSizeGripEnabled(false);
-    statusPane_ = newPane(statusBar_, tr("Status"));
-    statusPane_->setFixedWidth(kStatusPaneWidth);
-    summaryPane_ = newPane(statusBar_, tr("Screen set-up"));
-    // The second pane takes what is left once the bar's margins are counted.
-    statusBar_->addWidget(statusPane_);
-    statusBar_->addWidget(summaryPane_, 1);
+    statusPane_ = new StatusPane(statusBar_);
+    statusPane_->setAccessibleName(tr("Status"));
+    summaryPane_ = new StatusPane(statusBar_);
+    summaryPane_->setAccessibleName(tr("Screen set-up"));
+    summaryPane_->setKeepsWhole(true);
+    // Each pane keeps its share as the window grows.
+    statusBar_->addWidget(statusPane_, kStatusPaneWidth);
+    statusBar_->addWidget(summaryPane_, kSummaryPaneWidth);
 }
 
-void ScreenParaDialog::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    const int h = statusBar_->sizeHint().height();
-    statusBar_->setGeometry(0, height() - h, width(), h);
-}
+void ScreenParaDialog::buildLayout() {
+    // The saved set-ups beside the group; the group's caption stands above its frame, in the
+    // margin over the list, so its rows line up with the list's top as on the classic window.
+    auto* listColumn = new QVBoxLayout;
+    listColumn->setContentsMargins(0, kGap, 0, 0);
+    listColumn->addWidget(saved_);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(kGap);
+    top->addLayout(listColumn, 1);
+    top->addWidget(choices_, 0, Qt::AlignTop);
 
-void ScreenParaDialog::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!sizeKept_) {
-        sizeKept_ = true;
-        QTimer::singleShot(0, this, &ScreenParaDialog::keepOuterSize);
+    // The host address takes the access code's place once the code is typed. Minimum widths
+    // belong to the columns, so a longer caption still widens its own.
+    auto* bottom = new QGridLayout;
+    bottom->setHorizontalSpacing(kGap);
+    bottom->addWidget(codeLabel_, 0, 0);
+    bottom->addWidget(hostLabel_, 0, 0);
+    bottom->addWidget(codeBox_, 0, 1);
+    bottom->addWidget(hostList_, 0, 1);
+    bottom->setColumnMinimumWidth(0, kCaptionWidth);
+    for (int b = 0; b < kButtonCount; ++b) {
+        bottom->addWidget(buttons_[b], 0, 2 + b);
+        bottom->setColumnMinimumWidth(2 + b, kButtonWidth);
+    }
+    bottom->setColumnStretch(2 + kButtonCount, 1);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(kGap, 0, kGap, kGap);
+    body->setSpacing(kGap);
+    body->addLayout(top, 1);
+    body->addLayout(bottom);
+
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->setSpacing(0);
+    window->addLayout(body, 1);
+    window->addWidget(statusBar_);
+
+    // Reading order: the saved set-ups, the group's lists, the code or host address, the buttons.
+    QWidget* previous = saved_;
+    for (int field = 0; field < ScreenChoicePanel::kFieldCount; ++field) {
+        setTabOrder(previous, choices_->list(field));
+        previous = choices_->list(field);
+    }
+    for (QWidget* next : {static_cast<QWidget*>(codeBox_), static_cast<QWidget*>(hostList_)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    for (QPushButton* button : buttons_) {
+        setTabOrder(previous, button);
+        previous = button;
     }
 }
 
-// The window's outer size, frame included, is fixed; a window manager's frame comes off the inside.
-void ScreenParaDialog::keepOuterSize() {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame.isEmpty())
-        return;
-    setFixedSize(kWidth - frame.width(), kHeight - frame.height());
+void ScreenParaDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // A desktop switching between light and dark takes the window's background along.
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        WindowLook::paintBackground(this);
 }
 
 void ScreenParaDialog::showFromMenu() {
     applyTexts();
+    if (!isVisible()) {
+        // New captions may need more room; a window the user made larger keeps its size.
+        layout()->activate();
+        resize(placed_ ? size().expandedTo(minimumSizeHint()) : sizeHint());
+        WindowLook::placeOver(this, parentWidget());
+        placed_ = true;
+    }
     show();
     raise();
     activateWindow();
@@ -234,22 +233,18 @@ void ScreenParaDialog::showFromMenu() {
 
 void ScreenParaDialog::applyTexts() {
     setWindowTitle(texts_.message(StatusMessage::ScreenParameters).trimmed());
-    choices_->applyTexts(texts_);
-    codeLabel_->setText(texts_.lookup(QStringLiteral("pass")));
-    codeBox_->setAccessibleName(codeLabel_->text());
-    hostLabel_->setText(texts_.lookup(QStringLiteral("hostAddr")));
-    hostList_->setAccessibleName(hostLabel_->text());
+    // Captions in reading order take their letters first.
+    mnemonic_.clear();
+    choices_->applyTexts(texts_, mnemonic_);
+    codeLabel_->setText(mnemonic_.mark(texts_.lookup(QStringLiteral("pass")), QStringLiteral("Access code")));
+    codeBox_->setAccessibleName(Mnemonic::plain(codeLabel_->text()));
+    hostLabel_->setText(
+        mnemonic_.mark(texts_.lookup(QStringLiteral("hostAddr")), QStringLiteral("Host address")));
+    hostList_->setAccessibleName(Mnemonic::plain(hostLabel_->text()));
     for (int b = 0; b < kButtonCount; ++b)
-        buttons_[b]->setText(texts_.lookup(QString::fromLatin1(kButtonKeys[b])));
-    for (const auto& c : kColumnKeys) {
-        saved_->horizontalHeaderItem(c.column)->setText(texts_.lookup(QString::fromLatin1(c.key)));
-        saved_->setColumnWidth(c.column, kColumnWidth);
-    }
-    // A heading longer than its narrow column is read in full from its tip.
-    for (int column = 0; column < saved_->columnCount(); ++column) {
-        QTableWidgetItem* heading = saved_->horizontalHeaderItem(column);
-        heading->setToolTip(heading->text());
-    }
+        buttons_[b]->setText(mnemonic_.mark(texts_.lookup(QString::fromLatin1(kButtonKeys[b])),
+                                            QString::fromLatin1(kButtonEnglish[b])));
+    saved_->setHeadings(headings(&texts_));
 }
 
 void ScreenParaDialog::loadFromSettings() {
@@ -268,7 +263,7 @@ QString ScreenParaDialog::summary(const ScreenPara& s) {
 
 void ScreenParaDialog::writeSummary() {
     summaryText_ = summary(settings_.screenPara);
-    setPaneText(summaryPane_, summaryText_);
+    summaryPane_->setStatusText(summaryText_);
 }
 
 void ScreenParaDialog::checkCode() {
@@ -307,7 +302,7 @@ void ScreenParaDialog::enableControls() {
 
 void ScreenParaDialog::showPanelStatus(const QString& text) {
     statusText_ = text;
-    setPaneText(statusPane_, text);
+    statusPane_->setStatusText(text);
 }
 
 ParaBlock ScreenParaDialog::paraBlockFromLists() const {
@@ -318,60 +313,27 @@ void ScreenParaDialog::showParameterReply(const ParameterReply& reply) {
     choices_->showReply(reply);
 }
 
-void ScreenParaDialog::setRow(int row, const ScreenParaEntry& entry) {
-    for (int field = 0; field < ScreenParaEntry::kFieldCount; ++field) {
-        auto* item = new QTableWidgetItem(entry.text(field));
-        item->setTextAlignment(Qt::AlignCenter);
-        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        saved_->setItem(row, field, item);
-    }
-}
-
-void ScreenParaDialog::selectRow(int row) {
-    selecting_ = true;
-    saved_->setCurrentCell(row, 0);
-    selecting_ = false;
-}
-
 void ScreenParaDialog::addRow() {
-    const int row = saved_->rowCount();
-    saved_->insertRow(row);
-    setRow(row, choices_->entry());
-    selectRow(row);
+    saved_->appendRow(choices_->entry());
+    saved_->markRow(saved_->rowCount() - 1);
 }
 
 void ScreenParaDialog::editRow() {
     const int row = saved_->currentRow();
     if (row >= 0)
-        setRow(row, choices_->entry());
+        saved_->setRow(row, choices_->entry());
 }
 
 void ScreenParaDialog::deleteRow() {
     const int row = saved_->currentRow();
-    if (row < 0)
-        return;
-    selecting_ = true;
-    saved_->removeRow(row);
-    selecting_ = false;
-    if (saved_->rowCount() == 0)
-        return;
-    const int next = std::min(row, saved_->rowCount() - 1);
-    selectRow(next);
-    loadRow(next);
+    if (row >= 0)
+        loadRow(saved_->removeMarkedRow(row));
 }
 
 void ScreenParaDialog::loadRow(int row) {
     if (row < 0 || row >= saved_->rowCount())
         return;
-    choices_->chooseEntry(rowEntry(row));
-}
-
-ScreenParaEntry ScreenParaDialog::rowEntry(int row) const {
-    ScreenParaEntry entry;
-    for (int field = 0; field < ScreenParaEntry::kFieldCount; ++field)
-        if (const QTableWidgetItem* item = saved_->item(row, field))
-            entry.setText(field, item->text());
-    return entry;
+    choices_->chooseEntry(saved_->rowEntry(row));
 }
 
 void ScreenParaDialog::apply() {
@@ -381,10 +343,7 @@ void ScreenParaDialog::apply() {
 }
 
 std::vector<ScreenParaEntry> ScreenParaDialog::entries() const {
-    std::vector<ScreenParaEntry> list;
-    for (int row = 0; row < saved_->rowCount(); ++row)
-        list.push_back(rowEntry(row));
-    return list;
+    return saved_->entries();
 }
 
 bool ScreenParaDialog::saveScreenList() const {

@@ -3,6 +3,7 @@
 #include "commands/ParameterExchangeHost.h"
 #include "commands/TimerRelay.h"
 #include "screen/ScreenParaEntry.h"
+#include "ui/Mnemonic.h"
 
 #include <QDialog>
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class AccessCodeBox;
 class HidLink;
 class ParameterExchange;
 class QComboBox;
@@ -19,21 +21,23 @@ class QPushButton;
 class QStatusBar;
 class QTableWidget;
 class QtTimerService;
+class SavedSetupTable;
 class ScreenChoicePanel;
+class StatusPane;
 class UiText;
 struct AppSettings;
 struct ScreenPara;
 
 // The screen set-up window: the saved set-ups, the nine lists of the current one, the host
 // address, and the exchange of parameters with the card. Locked until the access code is typed.
-// Closing it only hides it; it lives as long as the main window.
+// Closing it only hides it; it lives as long as the main window. Laid out to the classic window's
+// places at the default font; it grows with larger fonts and longer captions.
 class ScreenParaDialog : public QDialog, public ParameterExchangeHost {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 725;
-    static constexpr int kHeight = 380;
-    static constexpr int kCodeLength = 6;
-    static constexpr int kColumnWidth = 53;
+    // The status panes' widths at the default font.
+    static constexpr int kStatusPaneWidth = 425;
+    static constexpr int kSummaryPaneWidth = 300;
     enum Button { Add, Edit, Delete, Apply, GetPara, SendPara };
     static constexpr int kButtonCount = 6;
 
@@ -64,15 +68,17 @@ public:
     std::vector<ScreenParaEntry> entries() const;
     bool isUnlocked() const { return unlocked_; }
     const ParameterExchange& exchange() const { return *exchange_; }
-    QTableWidget* savedList() const { return saved_; }
+    QTableWidget* savedList() const;
     ScreenChoicePanel* choices() const { return choices_; }
     QComboBox* hostAddrList() const { return hostList_; }
-    QLineEdit* codeBox() const { return codeBox_; }
+    QLineEdit* codeBox() const;
     QLabel* codeLabel() const { return codeLabel_; }
     QLabel* hostAddrLabel() const { return hostLabel_; }
     QPushButton* button(Button b) const { return buttons_.at(b); }
     QString statusText() const { return statusText_; }
     QString summaryText() const { return summaryText_; }
+    StatusPane* statusPane() const { return statusPane_; }
+    StatusPane* summaryPane() const { return summaryPane_; }
 
 signals:
     // The lists were taken over into the settings: the screen may have a new size.
@@ -83,14 +89,14 @@ public slots:
     void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildSavedList();
     void buildCodeAndHost();
     void buildButtons();
     void buildStatusBar();
+    void buildLayout();
     void applyTexts();
     void loadFromSettings();
     void writeSummary();
@@ -99,11 +105,7 @@ private:
     void editRow();
     void deleteRow();
     void loadRow(int row);
-    ScreenParaEntry rowEntry(int row) const;
-    void setRow(int row, const ScreenParaEntry& entry);
-    void selectRow(int row);
     void apply();
-    void keepOuterSize();
     void enableControls();
 
     AppSettings& settings_;
@@ -113,21 +115,21 @@ private:
     std::unique_ptr<QtTimerService> timers_;
     std::unique_ptr<ParameterExchange> exchange_;
 
-    QTableWidget* saved_ = nullptr;
+    SavedSetupTable* saved_ = nullptr;
     ScreenChoicePanel* choices_ = nullptr;
     QLabel* codeLabel_ = nullptr;
-    QLineEdit* codeBox_ = nullptr;
+    AccessCodeBox* codeBox_ = nullptr;
     QLabel* hostLabel_ = nullptr;
     QComboBox* hostList_ = nullptr;
     std::array<QPushButton*, kButtonCount> buttons_{};
     QStatusBar* statusBar_ = nullptr;
-    QLabel* statusPane_ = nullptr;
-    QLabel* summaryPane_ = nullptr;
+    StatusPane* statusPane_ = nullptr;
+    StatusPane* summaryPane_ = nullptr;
+    Mnemonic mnemonic_;
+    bool placed_ = false;
     QString statusText_;
     QString summaryText_;
     bool unlocked_ = false;
     bool controlsWanted_ = false; // by the access code and the panel's own exchange
     bool commandLocked_ = false;
-    bool selecting_ = false; // rows we select ourselves are not loaded as a user's choice
-    bool sizeKept_ = false;
 };

@@ -1,10 +1,10 @@
 #include "ui/StatusLine.h"
 
 #include "screen/ScreenPara.h"
+#include "ui/StatusPane.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -13,40 +13,25 @@
 #include <cstdint>
 
 StatusLine::StatusLine(QWidget* parent)
-    : QStatusBar(parent), status_(new QLabel(this)), connection_(new QLabel(this)),
+    : QStatusBar(parent), status_(new StatusPane(this)), connection_(new StatusPane(this)),
       progress_(new QProgressBar(this)), statusTimer_(new QTimer(this)) {
     setSizeGripEnabled(false);
-    status_->setFixedWidth(kPaneWidths[0]);
-    connection_->setFixedWidth(kPaneWidths[1]);
-    // The last pane takes what the window leaves, as its 230 pixels would overfill a 755-pixel window
-    // once the bar's own margins are counted.
-    progress_->setMinimumWidth(kPaneWidths[2] / 2);
-    for (QLabel* pane : {status_, connection_}) {
-        pane->setFrameShape(QFrame::Panel);
-        pane->setFrameShadow(QFrame::Sunken);
-        pane->setTextFormat(Qt::PlainText);
-    }
+    connection_->setKeepsWhole(true);
     status_->setAccessibleName(tr("Status"));
     connection_->setAccessibleName(tr("Connection"));
     progress_->setAccessibleName(tr("Progress"));
     progress_->setRange(0, 100);
     progress_->setValue(0);
     progress_->setTextVisible(false);
-    addWidget(status_);
-    addWidget(connection_);
-    addWidget(progress_, 1);
+    progress_->setMinimumWidth(kPaneWidths[2] / 4);
+    // Each pane keeps its share of the bar as the window grows; at the editor's own width the shares
+    // come to the panes' widths, less the bar's margins.
+    addWidget(status_, kPaneWidths[0]);
+    addWidget(connection_, kPaneWidths[1]);
+    addWidget(progress_, kPaneWidths[2]);
     statusTimer_->setSingleShot(true);
     connect(statusTimer_, &QTimer::timeout, this, &StatusLine::showFileName);
     connection_->installEventFilter(this);
-}
-
-void StatusLine::setPaneText(QLabel* pane, const QString& text) {
-    const bool centred = text.startsWith(u'\t');
-    pane->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-    // A long path shows its end, where the file name is.
-    const QString shown = text.trimmed();
-    pane->setText(pane->fontMetrics().elidedText(shown, Qt::ElideLeft, pane->width() - 6));
-    pane->setToolTip(shown);
 }
 
 void StatusLine::showStatusMessage(const QString& text) {
@@ -56,7 +41,7 @@ void StatusLine::showStatusMessage(const QString& text) {
 
 void StatusLine::putStatus(const QString& text) {
     statusText_ = text;
-    setPaneText(status_, text);
+    status_->setStatusText(text);
 }
 
 void StatusLine::startStatusTimer(int ms) {
@@ -97,7 +82,7 @@ void StatusLine::showConnection() {
     connectionText_ = screenText_;
     if (!chosenCard_.isEmpty())
         connectionText_ += QStringLiteral(" @") + CardDevice::shownKey(chosenCard_);
-    setPaneText(connection_, connectionText_);
+    connection_->setStatusText(connectionText_);
 }
 
 void StatusLine::setCardMenuTexts(const QString& anyCard, const QString& noCard) {

@@ -7,14 +7,15 @@
 #include <functional>
 #include <vector>
 
-class QLabel;
 class QMenu;
 class QProgressBar;
 class QTimer;
+class StatusPane;
 struct ScreenPara;
 
 // The status bar: pane 0 the program file or a status message, pane 1 the connection, pane 2 the
-// progress of a transfer. A text that starts with a tab is centred in its pane. With several
+// progress of a transfer, each as wide as its share of the bar (400, 120 and 230 pixels in the
+// editor's window). A text that starts with a tab is centred in its pane. With several
 // cards connected (or one chosen before), a click on the connection pane opens a menu of them.
 class StatusLine : public QStatusBar {
     Q_OBJECT
@@ -52,6 +53,8 @@ public:
     QString statusText() const;
     QString connectionText() const;
     QProgressBar* progressBar() const { return progress_; }
+    StatusPane* statusPane() const { return status_; }
+    StatusPane* connectionPane() const { return connection_; }
     bool statusTimerActive() const;
 
 signals:
@@ -64,10 +67,9 @@ protected:
 private:
     void showConnection();
     void showFileName();
-    static void setPaneText(QLabel* pane, const QString& text);
 
-    QLabel* status_;
-    QLabel* connection_;
+    StatusPane* status_;
+    StatusPane* connection_;
     QProgressBar* progress_;
     QTimer* statusTimer_;
     std::function<QString()> fileName_;

@@ -20,22 +20,18 @@ int toolbarRoom() {
 
 const QStringList kToolbarKeys = {"text",   "image",     "animation",    "time",
                                   "delete", "checktime", "searchScreen", "send"};
-// Labels of the item panel and of the screen parameter window, 60 pixels wide.
+// Labels of the item panel, 60 pixels wide. The screen parameter window's captions are measured in
+// the laid-out window itself.
 const QStringList kNarrowLabelKeys = {"font",  "size", "color",  "align", "yOffset",   "effect",
-                                      "speed", "stay", "border", "path",  "dateDelay", "timeDelay",
-                                      "addr",  "port", "height", "width", "bright",    "bat"};
-// The access code and host address labels, 80 pixels wide.
-const QStringList kWideLabelKeys = {"pass", "hostAddr"};
+                                      "speed", "stay", "border", "path",  "dateDelay", "timeDelay"};
 
 // Captions that keep their meaning only at full length: the window elides them and shows the whole
 // text as a tooltip. Each entry is the language file's section and the key.
 const std::set<std::pair<QString, QString>> kElidedByDesign = {
-    {"English", "bright"},    // "Brightness", a pixel too wide; no shorter noun says it
     {"German", "dateDelay"},  // "Datum halten:" and "Uhrzeit halten:": how long each is held, and
     {"German", "timeDelay"},  // the cut still shows which is which
     {"Spanish", "dateDelay"}, // "Pausa fecha:" and "Pausa hora:", likewise
     {"Spanish", "timeDelay"},
-    {"Japanese", "hostAddr"}, // "ホストアドレス" is the term; shorter ones name something else
 };
 
 class CaptionFit : public ::testing::TestWithParam<int> {
@@ -64,7 +60,6 @@ TEST_P(CaptionFit, ToolbarCaptionsFitTheirButtons) {
 
 TEST_P(CaptionFit, PanelLabelsFitTheirWidth) {
     expectFits(kNarrowLabelKeys, 60);
-    expectFits(kWideLabelKeys, 80);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, CaptionFit, ::testing::Range(1, UiText::kLanguageCount + 1),

@@ -7,6 +7,7 @@
 #include "screen/ScreenFile.h"
 #include "screen/ScreenPara.h"
 #include "ui/ItemPropertyPanel.h"
+#include "ui/Mnemonic.h"
 #include "ui/PreviewPicture.h"
 #include "ui/RichTextBox.h"
 #include "ui/ScreenChoicePanel.h"
@@ -36,6 +37,18 @@ namespace {
 // Every key of the set-up, none of them at its default.
 const QString kOddScreen = QStringLiteral("port=3\naddr=5\nyIndex=0\nxIndex=21\nrgb=0\noe=1\npolarity=1\n"
                                           "bright=1\nbat=0\nhostAddr=9\n");
+
+// A caption as the window shows it, without its mnemonic's mark.
+QString shown(const QWidget* captioned) {
+    if (const auto* label = qobject_cast<const QLabel*>(captioned))
+        return Mnemonic::plain(label->text());
+    return Mnemonic::plain(static_cast<const QAbstractButton*>(captioned)->text());
+}
+
+QChar mnemonicOf(const QString& caption) {
+    const qsizetype at = caption.indexOf(u'&');
+    return at >= 0 && at + 1 < caption.size() ? caption[at + 1] : QChar();
+}
 
 QStringList entries(const QComboBox* list) {
     QStringList texts;
@@ -288,8 +301,8 @@ TEST(ScreenParaDialog, CaptionsComeFromTheTextsEachTimeTheWindowIsShown) {
     const UiText& texts = f.window->texts();
     const ScreenParaDialog& d = *f.dialog;
     EXPECT_EQ(d.windowTitle(), texts.message(StatusMessage::ScreenParameters).trimmed());
-    EXPECT_EQ(d.button(ScreenParaDialog::GetPara)->text(), texts.lookup(QStringLiteral("getPara")));
-    EXPECT_EQ(d.choices()->label(Field::Bright)->text(), texts.lookup(QStringLiteral("bright")));
+    EXPECT_EQ(shown(d.button(ScreenParaDialog::GetPara)), texts.lookup(QStringLiteral("getPara")));
+    EXPECT_EQ(shown(d.choices()->label(Field::Bright)), texts.lookup(QStringLiteral("bright")));
     const QStringList headings = {texts.lookup(QStringLiteral("port")),
                                   texts.lookup(QStringLiteral("addr")),
                                   texts.lookup(QStringLiteral("height")),
@@ -299,20 +312,18 @@ TEST(ScreenParaDialog, CaptionsComeFromTheTextsEachTimeTheWindowIsShown) {
                                   QStringLiteral("Data"),
                                   texts.lookup(QStringLiteral("bright")),
                                   texts.lookup(QStringLiteral("bat"))};
-    for (int column = 0; column < 9; ++column) {
+    for (int column = 0; column < 9; ++column)
         EXPECT_EQ(d.savedList()->horizontalHeaderItem(column)->text(), headings[column]);
-        EXPECT_EQ(d.savedList()->columnWidth(column), 53);
-    }
 
     // A language chosen meanwhile shows at the next opening, not before.
-    const QString englishAdd = d.button(ScreenParaDialog::Add)->text();
+    const QString englishAdd = shown(d.button(ScreenParaDialog::Add));
     f.window->languageAction(5)->trigger();
     const QString germanAdd = texts.lookup(QStringLiteral("add"));
     ASSERT_NE(germanAdd, englishAdd);
-    EXPECT_EQ(d.button(ScreenParaDialog::Add)->text(), englishAdd);
+    EXPECT_EQ(shown(d.button(ScreenParaDialog::Add)), englishAdd);
     f.window->action(Command::Setting)->trigger();
-    EXPECT_EQ(d.button(ScreenParaDialog::Add)->text(), germanAdd);
-    EXPECT_EQ(d.codeLabel()->text(), texts.lookup(QStringLiteral("pass")));
+    EXPECT_EQ(shown(d.button(ScreenParaDialog::Add)), germanAdd);
+    EXPECT_EQ(shown(d.codeLabel()), texts.lookup(QStringLiteral("pass")));
 }
 
 TEST(ScreenParaDialog, WithoutLanguageFilesTheCaptionsAreTheKeys) {
@@ -322,26 +333,37 @@ TEST(ScreenParaDialog, WithoutLanguageFilesTheCaptionsAreTheKeys) {
     f.window->action(Command::Setting)->trigger();
     const ScreenParaDialog& d = *f.dialog;
     EXPECT_EQ(d.windowTitle(), QString());
-    EXPECT_EQ(d.choices()->label(Field::Addr)->text(), QStringLiteral("addr"));
-    EXPECT_EQ(d.choices()->label(Field::Rgb)->text(), QStringLiteral("RGB"));
-    EXPECT_EQ(d.hostAddrLabel()->text(), QStringLiteral("hostAddr"));
-    EXPECT_EQ(d.button(ScreenParaDialog::Delete)->text(), QStringLiteral("del"));
+    EXPECT_EQ(shown(d.choices()->label(Field::Addr)), QStringLiteral("addr"));
+    EXPECT_EQ(shown(d.choices()->label(Field::Rgb)), QStringLiteral("RGB"));
+    EXPECT_EQ(shown(d.hostAddrLabel()), QStringLiteral("hostAddr"));
+    EXPECT_EQ(shown(d.button(ScreenParaDialog::Delete)), QStringLiteral("del"));
     EXPECT_EQ(d.savedList()->horizontalHeaderItem(8)->text(), QStringLiteral("bat"));
 }
 
-// Screen readers and keyboard users find every control by the caption beside it.
+// Screen readers and keyboard users find every control by the caption beside it, and reach it
+// with the caption's letter (none in Arabic, whose letters join).
 TEST(ScreenParaDialog, EveryControlIsNamedAfterItsCaptionAndTheCodeIsHidden) {
     for (int language = 1; language <= UiText::kLanguageCount; ++language) {
         SCOPED_TRACE(language);
         ScreenDialogFixture f(QStringLiteral("[App]\nlanguage=%1\n").arg(language));
         const ScreenParaDialog& d = *f.dialog;
-        for (int field = 0; field < ScreenChoicePanel::kFieldCount; ++field) {
-            EXPECT_FALSE(d.choices()->label(field)->text().isEmpty());
-            EXPECT_EQ(d.choices()->list(field)->accessibleName(), d.choices()->label(field)->text());
-            EXPECT_EQ(d.choices()->label(field)->buddy(), d.choices()->list(field));
+        std::vector<std::pair<const QLabel*, const QWidget*>> captions = {
+            {d.codeLabel(), d.codeBox()}, {d.hostAddrLabel(), d.hostAddrList()}};
+        for (int field = 0; field < ScreenChoicePanel::kFieldCount; ++field)
+            captions.emplace_back(d.choices()->label(field), d.choices()->list(field));
+        QSet<QChar> letters;
+        for (const auto& [label, control] : captions) {
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_FALSE(label->text().isEmpty());
+            EXPECT_EQ(label->buddy(), control);
+            EXPECT_EQ(control->accessibleName(), Mnemonic::plain(label->text()));
+            const QChar letter = mnemonicOf(label->text());
+            EXPECT_EQ(letter.isNull(), Mnemonic::joinsLetters(label->text()));
+            if (!letter.isNull()) {
+                EXPECT_FALSE(letters.contains(letter.toLower())) << "the letter is taken twice";
+                letters.insert(letter.toLower());
+            }
         }
-        EXPECT_EQ(d.codeBox()->accessibleName(), d.codeLabel()->text());
-        EXPECT_EQ(d.hostAddrList()->accessibleName(), d.hostAddrLabel()->text());
         EXPECT_FALSE(d.savedList()->accessibleName().isEmpty());
         for (int b = 0; b < ScreenParaDialog::kButtonCount; ++b)
             EXPECT_FALSE(d.button(static_cast<ScreenParaDialog::Button>(b))->text().isEmpty());
@@ -352,17 +374,43 @@ TEST(ScreenParaDialog, EveryControlIsNamedAfterItsCaptionAndTheCodeIsHidden) {
     }
 }
 
-TEST(ScreenParaDialog, WindowPlaceSizeAndBackground) {
+// A letter reaches its list as Alt with the letter does on a desktop.
+TEST(ScreenParaDialog, ACaptionsLetterMovesTheFocusToItsList) {
     ScreenDialogFixture f(englishIni());
-    const ScreenParaDialog& d = *f.dialog;
-    EXPECT_EQ(d.size(), QSize(725, 380));
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(d.pos(), QPoint((screen.width() - 725) / 2, (screen.height() - 380) / 2));
-    EXPECT_EQ(d.savedList()->geometry(), QRect(10, 10, 480, 280));
-    EXPECT_EQ(d.button(ScreenParaDialog::SendPara)->geometry(), QRect(610, 300, 80, 20));
-    EXPECT_EQ(d.choices()->list(Field::Bat)->mapTo(&d, QPoint(0, 0)), QPoint(580, 260));
-    const QImage image = f.dialog->grab().toImage();
-    EXPECT_EQ(QColor(image.pixel(300, 330)), QColor(188, 197, 230));
+    f.type(QStringLiteral("888"));
+    f.dialog->activateWindow();
+    ASSERT_TRUE(runEventsUntil([&] { return f.dialog->isActiveWindow(); }, 1s));
+    for (const int field : {Field::Width, Field::Bat}) {
+        const QChar letter = mnemonicOf(f.dialog->choices()->label(field)->text());
+        ASSERT_FALSE(letter.isNull());
+        QTest::keyClick(f.dialog, letter.toLower().toLatin1(), Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), f.list(field)) << letter.toLatin1();
+    }
+}
+
+// Tab walks the unlocked window as it reads: the saved set-ups, the lists top to bottom, the host
+// address, the buttons left to right; Shift+Tab walks back.
+TEST(ScreenParaDialog, TabFollowsTheReadingOrder) {
+    ScreenDialogFixture f(englishIni());
+    f.type(QStringLiteral("888"));
+    f.dialog->activateWindow();
+    ASSERT_TRUE(runEventsUntil([&] { return f.dialog->isActiveWindow(); }, 1s));
+    std::vector<QWidget*> order{f.dialog->savedList()};
+    for (int field = 0; field < ScreenChoicePanel::kFieldCount; ++field)
+        order.push_back(f.list(field));
+    order.push_back(f.dialog->hostAddrList());
+    for (int b = 0; b < ScreenParaDialog::kButtonCount; ++b)
+        order.push_back(f.dialog->button(static_cast<ScreenParaDialog::Button>(b)));
+
+    order.front()->setFocus();
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "forward step " << i;
+    }
+    for (std::size_t i = order.size() - 1; i > 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), order[i - 1]) << "backward step " << i;
+    }
 }
 
 // On a desktop whose theme fades the selection of inactive windows, the marked row still shows

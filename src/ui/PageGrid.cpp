@@ -47,6 +47,10 @@ QSize PageGrid::oneRowSize() const {
                  2 * kMargin + pageSize().height());
 }
 
+int PageGrid::widthFor(int columns) const {
+    return 2 * kMargin + columns * pageSize().width() + std::max(0, columns - 1) * kGap;
+}
+
 QSize PageGrid::sizeHint() const {
     return oneRowSize();
 }

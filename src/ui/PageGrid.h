@@ -25,6 +25,8 @@ public:
     QRect pageRect(int index) const;
     // The room all pages take in one row.
     QSize oneRowSize() const;
+    // The width `columns` pages take side by side.
+    int widthFor(int columns) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

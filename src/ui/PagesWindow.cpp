@@ -100,7 +100,8 @@ void PagesWindow::fitToScreen() {
     const int frame = 2 * scroll_->frameWidth();
     const int bar = scroll_->verticalScrollBar()->sizeHint().width();
     const int maxGridWidth = std::max(1, room.width() - margins.left() - margins.right() - frame - bar);
-    const int gridWidth = std::min(grid_->oneRowSize().width(), maxGridWidth);
+    // As many whole pages across as fit, and no empty band beside them.
+    const int gridWidth = grid_->widthFor(grid_->columnsFor(maxGridWidth));
     const int width =
         std::max(gridWidth + frame + bar + margins.left() + margins.right(), minimumSizeHint().width());
     const int textWidth = width - margins.left() - margins.right();

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 #include <array>
@@ -25,6 +26,22 @@ constexpr std::array<const char*, kImageCount> kFiles = {
 constexpr QLatin1StringView kInk("#26324a");
 constexpr QLatin1StringView kPaper("#ffffff");
 
+// Both colours in one pass, so white ink does not then turn into paper.
+QString recoloured(const QString& svg, const QColor& ink, const QColor& paper) {
+    static const QRegularExpression colours(QStringLiteral("#26324a|#ffffff"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype from = 0;
+    for (auto it = colours.globalMatch(svg); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(svg).mid(from, m.capturedStart() - from);
+        out += m.captured().compare(kInk, Qt::CaseInsensitive) == 0 ? ink.name() : paper.name();
+        from = m.capturedEnd();
+    }
+    out += QStringView(svg).mid(from);
+    return out;
+}
+
 QByteArray readSvg(int index) {
     QFile file(QString::fromLatin1(kFiles[static_cast<std::size_t>(index)]));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -37,10 +54,7 @@ QIcon load(int index) {
     // Drawn once per size rather than scaled by the icon engine: the images sit on whole pixels
     // at 16 and at 32 (high-dpi screens), and would blur if one were scaled to the other.
     return PaletteIconEngine::icon([svg](int side, const QColor& ink, const QColor& paper) {
-        QString coloured = svg;
-        coloured.replace(kInk, ink.name(), Qt::CaseInsensitive);
-        coloured.replace(kPaper, paper.name(), Qt::CaseInsensitive);
-        QSvgRenderer renderer(coloured.toUtf8());
+        QSvgRenderer renderer(recoloured(svg, ink, paper).toUtf8());
         QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);

@@ -5,10 +5,11 @@
 #include <QPalette>
 #include <QStyle>
 
-// The palettes a window must read well under: the platform's light one and a dark desktop theme.
+// The palettes a window must read well under: the platform's light one and a dark desktop theme
+// (white text, as most dark themes have).
 inline QPalette darkPalette() {
     QPalette p;
-    const QColor window(53, 53, 56), base(35, 35, 38), text(236, 236, 236), disabled(128, 128, 128);
+    const QColor window(53, 53, 56), base(35, 35, 38), text(Qt::white), disabled(128, 128, 128);
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         p.setColor(group, QPalette::Window, window);
         p.setColor(group, QPalette::WindowText, text);

@@ -99,13 +99,21 @@ TEST_P(DesktopTest, ClosingDuringATransferEndsItAndSavesTheProgram) {
     EXPECT_EQ(saved.items()[1].type(), ItemType::Text);
 }
 
-// Where the pure red of the typed text lies in `image`; empty when none.
+// Where the pure red of the typed text lies in the preview, the topmost red on the window; the
+// text box below shows the same red in its letters. Empty when there is none.
 QRect redArea(const QImage& image) {
+    constexpr int kGapBelowPreview = 8; // rows without red that end the preview
     QRect area;
-    for (int y = 0; y < image.height(); ++y)
+    int emptyRows = 0;
+    for (int y = 0; y < image.height() && emptyRows < kGapBelowPreview; ++y) {
+        bool red = false;
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == qRgb(255, 0, 0))
+            if (image.pixel(x, y) == qRgb(255, 0, 0)) {
                 area |= QRect(x, y, 1, 1);
+                red = true;
+            }
+        emptyRows = red || area.isEmpty() ? 0 : emptyRows + 1;
+    }
     return area;
 }
 

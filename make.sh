@@ -4,6 +4,8 @@
 #   ./make.sh run        build, then start the desktop program
 #   ./make.sh package    release build, then the Debian package build/dravik_<version>_<arch>.deb
 #   ./make.sh screenshots  the manual's screenshots of the real program under Xvfb (doc/manual/images/)
+#   ./make.sh look [DIR]   the test build's windows in four languages, two font sizes and a dark
+#                        palette, as PNG files in DIR (default build-asan/look/)
 #   ./make.sh test       AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/, all tests
 #                        (the package's checks need ./make.sh package first; they skip without it)
 #   ./make.sh tsan       ThreadSanitizer build in build-tsan/, the tests of the link threads
@@ -19,11 +21,14 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config dpkg-dev
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-wqy-microhei)
 # The package's checks: lintian, the launcher and metadata validators, the manual pages' renderer.
 # dbus-x11 is on every desktop: the tests must hold on a machine that has its D-Bus autolaunch.
-TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb xdotool x11-apps netpbm
+# openbox and x11-utils (xprop): the desktop tests also run under a real window manager.
+TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb xdotool x11-apps x11-utils netpbm openbox
   lintian desktop-file-utils appstream man-db groff-base dbus-x11)
 # CPack's Debian generator computes the dependencies with dpkg-shlibdeps and strips with binutils.
 PACKAGE_PACKAGES=(dpkg-dev binutils file)
-SCREENSHOT_PACKAGES=(xvfb xdotool x11-apps netpbm)
+SCREENSHOT_PACKAGES=(xvfb xdotool x11-apps x11-utils netpbm)
+# The look check's screenshots: under openbox, with qt6ct giving the font size and a dark palette.
+LOOK_PACKAGES=(xvfb xdotool x11-apps x11-utils netpbm openbox qt6ct)
 BENCH_PACKAGES=(libbenchmark-dev)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
@@ -92,6 +97,10 @@ case "${1:-build}" in
     ensure_packages "${SCREENSHOT_PACKAGES[@]}"
     tools/screenshots.sh build doc/manual/images
     ;;
+  look)
+    ensure_packages "${LOOK_PACKAGES[@]}"
+    tools/screenshots build-asan/dravik "${2:-build-asan/look}"
+    ;;
   test)
     ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DDRAVIK_TESTS=ON \
@@ -145,7 +154,7 @@ case "${1:-build}" in
     done
     ;;
   *)
-    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

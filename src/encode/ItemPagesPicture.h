@@ -4,12 +4,15 @@
 #include "encode/ProgramEncoder.h"
 #include "encode/RichTextItemRenderer.h"
 #include "encode/SendGeometry.h"
+#include "encode/StreamPages.h"
 #include "text/LabelPainter.h"
 
 #include <QImage>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 class ProgramItem;
 
@@ -22,11 +25,12 @@ public:
     static constexpr long long kMaxPixels = 12'000'000;
 
     struct Pages {
-        QImage picture;        // null when nothing could be drawn
-        int pageCount = 0;     // pages of the item's record
-        int scale = 0;         // pixels per LED
-        EncodeResult result;   // how the compilation ended
-        bool tooLarge = false; // compiled, but too many pages to draw
+        QImage picture;           // null when nothing could be drawn
+        std::vector<QImage> each; // one image per page, from drawEach()
+        int pageCount = 0;        // pages of the item's record
+        int scale = 0;            // pixels per LED
+        EncodeResult result;      // how the compilation ended
+        bool tooLarge = false;    // compiled, but too many pages to draw
     };
 
     // Pixels per LED for a screen `width` columns wide: a page about 768 pixels wide, 2 to 8.
@@ -40,7 +44,18 @@ public:
                const QString& programFolder, const SendGeometry& geometry, std::uint32_t textColor,
                const QString& caption);
 
+    // The same pages, each in an image of its own and none wider than `maxPageWidth` where one
+    // pixel per LED allows, for a window that lays them out and captions them itself.
+    Pages drawEach(const ProgramItem& item, const RichText* text, const QString& dataFolder,
+                   const QString& programFolder, const SendGeometry& geometry, std::uint32_t textColor,
+                   int maxPageWidth);
+
 private:
+    // Compiles `item` alone; the pages read back, or nothing with the reason in `out`.
+    std::optional<StreamPages> compile(const ProgramItem& item, const RichText* text,
+                                       const QString& dataFolder, const QString& programFolder,
+                                       const SendGeometry& geometry, std::uint32_t textColor, Pages& out);
+
     RichTextItemRenderer texts_;
     ProgramEncoder encoder_{QString(), texts_};
     LabelPainter labels_;

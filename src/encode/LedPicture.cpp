@@ -101,17 +101,28 @@ QImage LedPicture::draw() const {
     for (std::size_t i = 0; i < captionAt_.size() && i < captions_.size(); ++i)
         blit(captions_[i], captionAt_[i]);
     for (const Placed& page : placed_)
-        drawPage(image, page);
+        drawPageAt(image, page.at, pages_, page.record, page.page, scale_, dot_);
     return image;
 }
 
-void LedPicture::drawPage(QImage& image, const Placed& page) const {
-    const SendGeometry& g = pages_.geometry();
+QImage LedPicture::drawPage(const StreamPages& pages, std::size_t record, int page, int scale) {
+    const SendGeometry& g = pages.geometry();
+    QImage image(g.width * scale, g.height * scale, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    image.fill(kBlack);
+    drawPageAt(image, QPoint(0, 0), pages, record, page, scale, dotMask(scale));
+    return image;
+}
+
+void LedPicture::drawPageAt(QImage& image, QPoint at, const StreamPages& pages, std::size_t record, int page,
+                            int scale, const std::vector<QPoint>& dot) {
+    const SendGeometry& g = pages.geometry();
     for (int y = 0; y < g.height; ++y) {
         for (int x = 0; x < g.width; ++x) {
-            const QRgb colour = ledColour(pages_.lit(page.record, page.page, x, y));
-            const QPoint cell = page.at + QPoint(x * scale_, y * scale_);
-            for (const QPoint& m : dot_)
+            const QRgb colour = ledColour(pages.lit(record, page, x, y));
+            const QPoint cell = at + QPoint(x * scale, y * scale);
+            for (const QPoint& m : dot)
                 reinterpret_cast<QRgb*>(image.scanLine(cell.y() + m.y()))[cell.x() + m.x()] = colour;
         }
     }

@@ -19,6 +19,9 @@ public:
     QSize size() const { return size_; }
     QImage draw() const;
 
+    // One page alone, `scale` pixels per LED, as draw() shows it.
+    static QImage drawPage(const StreamPages& pages, std::size_t record, int page, int scale);
+
 private:
     struct Placed {
         std::size_t record;
@@ -27,7 +30,8 @@ private:
     };
 
     void layout();
-    void drawPage(QImage& image, const Placed& page) const;
+    static void drawPageAt(QImage& image, QPoint at, const StreamPages& pages, std::size_t record, int page,
+                           int scale, const std::vector<QPoint>& dot);
 
     const StreamPages& pages_;
     int scale_;

@@ -1,12 +1,16 @@
 #include "ui/FormatIcons.h"
 
+#include "ui/PaletteIconEngine.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
+
 namespace {
 
-QPixmap draw(FormatIcons::Kind kind, int side) {
+QPixmap draw(FormatIcons::Kind kind, int side, const QColor& ink) {
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -16,7 +20,7 @@ QPixmap draw(FormatIcons::Kind kind, int side) {
     font.setBold(kind == FormatIcons::Kind::Bold);
     font.setItalic(kind == FormatIcons::Kind::Italic);
     painter.setFont(font);
-    painter.setPen(Qt::black);
+    painter.setPen(ink);
     const char* letter = kind == FormatIcons::Kind::Bold     ? "B"
                          : kind == FormatIcons::Kind::Italic ? "I"
                                                              : "U";
@@ -24,7 +28,7 @@ QPixmap draw(FormatIcons::Kind kind, int side) {
     painter.drawText(letterBox, Qt::AlignCenter, QString::fromLatin1(letter));
     if (kind == FormatIcons::Kind::Underline) {
         const int thickness = std::max(1, side / 16);
-        painter.fillRect(QRect(side * 3 / 16, side - 2 * thickness, side * 10 / 16, thickness), Qt::black);
+        painter.fillRect(QRect(side * 3 / 16, side - 2 * thickness, side * 10 / 16, thickness), ink);
     }
     return pixmap;
 }
@@ -32,8 +36,6 @@ QPixmap draw(FormatIcons::Kind kind, int side) {
 } // namespace
 
 QIcon FormatIcons::icon(Kind kind) {
-    QIcon icon;
-    icon.addPixmap(draw(kind, 16));
-    icon.addPixmap(draw(kind, 32));
-    return icon;
+    return PaletteIconEngine::icon(
+        [kind](int side, const QColor& ink, const QColor&) { return draw(kind, side, ink); });
 }

@@ -4,12 +4,26 @@
 #include "app/UiText.h"
 #include "program/ProgramItem.h"
 #include "program/ProgramList.h"
+#include "ui/PageGrid.h"
+#include "ui/WindowLook.h"
 
+#include <QAction>
 #include <QLabel>
-#include <QPixmap>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The part of the screen's free area the window may take when it opens.
+constexpr double kScreenShare = 0.9;
+
+} // namespace
 
 PagesWindow::PagesWindow(EditedItem source, EditedText text, const ProgramList& program,
                          const AppSettings& settings, QWidget* parent)
@@ -19,21 +33,32 @@ PagesWindow::PagesWindow(EditedItem source, EditedText text, const ProgramList& 
     title_ = UiText(QString()).lookup(QStringLiteral("allPages"));
     effectNames_ = UiText(QString()).effectNames();
     setWindowTitle(title_);
-    resize(820, 420);
 
     summary_ = new QLabel(this);
     summary_->setAccessibleName(tr("Pages summary"));
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    picture_ = new QLabel;
-    picture_->setAccessibleName(tr("Pages"));
-    picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    summary_->setWordWrap(true);
+    summary_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    // Drawn by Qt, so a caption in a joined, right-to-left script is shaped and ordered.
+    caption_ = new QLabel(this);
+    caption_->setAccessibleName(tr("Item"));
+    caption_->setWordWrap(true);
+    caption_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    grid_ = new PageGrid;
+    grid_->setAccessibleName(tr("Pages"));
     scroll_ = new QScrollArea(this);
-    scroll_->setWidget(picture_);
-    scroll_->setWidgetResizable(false);
-    scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->setWidget(grid_);
+    scroll_->setWidgetResizable(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary_);
+    layout->addWidget(caption_);
     layout->addWidget(scroll_, 1);
+
+    auto* close = new QAction(this);
+    close->setShortcuts({QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape)});
+    close->setShortcutContext(Qt::WindowShortcut);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
 
     pending_ = new QTimer(this);
     pending_->setSingleShot(true);
@@ -59,6 +84,32 @@ void PagesWindow::scheduleUpdate() {
 void PagesWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     updateNow();
+    if (!event->spontaneous()) {
+        fitToScreen();
+        WindowLook::placeOver(this, parentWidget());
+    }
+}
+
+void PagesWindow::fitToScreen() {
+    const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
+    if (screen == nullptr)
+        return;
+    const QSize room = (QSizeF(screen->availableGeometry().size()) * kScreenShare).toSize();
+    const QMargins margins = layout()->contentsMargins();
+    const int spacing = std::max(0, layout()->spacing());
+    const int frame = 2 * scroll_->frameWidth();
+    const int bar = scroll_->verticalScrollBar()->sizeHint().width();
+    const int maxGridWidth = std::max(1, room.width() - margins.left() - margins.right() - frame - bar);
+    // As many whole pages across as fit, and no empty band beside them.
+    const int gridWidth = grid_->widthFor(grid_->columnsFor(maxGridWidth));
+    const int width =
+        std::max(gridWidth + frame + bar + margins.left() + margins.right(), minimumSizeHint().width());
+    const int textWidth = width - margins.left() - margins.right();
+    const int captions =
+        summary_->heightForWidth(textWidth) + caption_->heightForWidth(textWidth) + 2 * spacing;
+    const int height = margins.top() + margins.bottom() + captions + frame + grid_->heightForWidth(gridWidth);
+    resize(std::min(width, room.width()),
+           std::min(std::max(height, minimumSizeHint().height()), room.height()));
 }
 
 QString PagesWindow::caption(const ProgramItem& item) const {
@@ -70,6 +121,10 @@ QString PagesWindow::caption(const ProgramItem& item) const {
     return tr("%1: %2").arg(item.name, effect);
 }
 
+QString PagesWindow::captionText() const {
+    return caption_->text();
+}
+
 void PagesWindow::updateNow() {
     pending_->stop();
     const std::optional<ProgramItem> item = source_ ? source_() : std::nullopt;
@@ -77,6 +132,7 @@ void PagesWindow::updateNow() {
     if (!item) {
         pages_ = {};
         setWindowTitle(title_);
+        caption_->clear();
     } else {
         const ScreenPara& screen = settings_.screenPara;
         SendGeometry geometry;
@@ -84,15 +140,16 @@ void PagesWindow::updateNow() {
         geometry.height = static_cast<std::uint8_t>(screen.height());
         geometry.width = static_cast<std::uint16_t>(screen.width());
         const RichText* edited = item->type() == ItemType::Text && text_ ? text_() : nullptr;
-        pages_ = drawer_.draw(*item, edited, settings_.dataFolder, program_.fileFolder(), geometry,
-                              settings_.color, caption(*item));
+        const QScreen* shownOn = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
+        // A page never wider than the window can grow, so every page can be seen whole.
+        const int maxPageWidth = shownOn != nullptr ? shownOn->availableGeometry().width() * 3 / 4 : 768;
+        pages_ = drawer_.drawEach(*item, edited, settings_.dataFolder, program_.fileFolder(), geometry,
+                                  settings_.color, maxPageWidth);
         setWindowTitle(title_ + QStringLiteral(" - ") + item->name);
+        caption_->setText(caption(*item));
     }
     summary_->setText(summary());
-    QPixmap pixmap = QPixmap::fromImage(pages_.picture);
-    pixmap.setDevicePixelRatio(1.0);
-    picture_->setPixmap(pixmap);
-    picture_->resize(pixmap.size());
+    grid_->setPages(pages_.each);
 }
 
 QString PagesWindow::summary() const {

@@ -11,6 +11,7 @@
 struct AppSettings;
 class ProgramItem;
 class ProgramList;
+class PageGrid;
 class QLabel;
 class QScrollArea;
 class QTimer;
@@ -19,7 +20,8 @@ class UiText;
 
 // Every page of the shown item as the sign will light it, compiled for the configured screen and
 // drawn as LED dots; the preview shows only the first screen. It follows the edits as the preview
-// does and changes nothing stored.
+// does and changes nothing stored. The pages wrap to the window's width, each whole; the window
+// opens sized to its screen, over the main window, and closes with Escape or the Close key.
 class PagesWindow : public QWidget {
     Q_OBJECT
 public:
@@ -41,12 +43,17 @@ public:
 
     const ItemPagesPicture::Pages& pages() const { return pages_; }
     QString summary() const;
+    // The item's caption over the pages: its name and effect.
+    QString captionText() const;
+    PageGrid* grid() const { return grid_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     QString caption(const ProgramItem& item) const;
+    // As large as the pages ask for, within the free part of the screen it opens on.
+    void fitToScreen();
 
     EditedItem source_;
     EditedText text_;
@@ -58,7 +65,8 @@ private:
     QStringList effectNames_;
     QString title_;
     QLabel* summary_;
+    QLabel* caption_;
     QScrollArea* scroll_;
-    QLabel* picture_;
+    PageGrid* grid_;
     QTimer* pending_;
 };

@@ -1,8 +1,12 @@
 #include "ui/ToolIcons.h"
 
+#include "ui/PaletteIconEngine.h"
+
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 #include <array>
@@ -18,25 +22,46 @@ constexpr std::array<const char*, kImageCount> kFiles = {
     ":/icons/searchscreen.svg", ":/icons/send.svg",   ":/icons/spare.svg",
 };
 
-QPixmap render(QSvgRenderer& svg, int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    svg.render(&painter, QRectF(0, 0, size, size));
-    painter.end();
-    return QPixmap::fromImage(image);
+// The colours the drawings are made in: their lines and their light areas.
+constexpr QLatin1StringView kInk("#26324a");
+constexpr QLatin1StringView kPaper("#ffffff");
+
+// Both colours in one pass, so white ink does not then turn into paper.
+QString recoloured(const QString& svg, const QColor& ink, const QColor& paper) {
+    static const QRegularExpression colours(QStringLiteral("#26324a|#ffffff"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype from = 0;
+    for (auto it = colours.globalMatch(svg); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(svg).mid(from, m.capturedStart() - from);
+        out += m.captured().compare(kInk, Qt::CaseInsensitive) == 0 ? ink.name() : paper.name();
+        from = m.capturedEnd();
+    }
+    out += QStringView(svg).mid(from);
+    return out;
+}
+
+QByteArray readSvg(int index) {
+    QFile file(QString::fromLatin1(kFiles[static_cast<std::size_t>(index)]));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QIcon load(int index) {
-    QSvgRenderer svg(QString::fromLatin1(kFiles[static_cast<std::size_t>(index)]));
-    if (!svg.isValid())
+    const QString svg = QString::fromUtf8(readSvg(index));
+    if (!QSvgRenderer(svg.toUtf8()).isValid())
         return {};
     // Drawn once per size rather than scaled by the icon engine: the images sit on whole pixels
     // at 16 and at 32 (high-dpi screens), and would blur if one were scaled to the other.
-    QIcon icon;
-    icon.addPixmap(render(svg, 16));
-    icon.addPixmap(render(svg, 32));
-    return icon;
+    return PaletteIconEngine::icon([svg](int side, const QColor& ink, const QColor& paper) {
+        QSvgRenderer renderer(recoloured(svg, ink, paper).toUtf8());
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(0, 0, side, side));
+        painter.end();
+        return QPixmap::fromImage(image);
+    });
 }
 
 } // namespace
@@ -45,7 +70,8 @@ QIcon ToolIcons::icon(ToolImage image) {
     const int index = static_cast<int>(image);
     if (index < 0 || index >= kImageCount)
         return {};
-    // The toolbar and the tree ask for the same images again and again; draw them once.
+    // The toolbar and the tree ask for the same images again and again; read them once. The icons
+    // draw themselves in the palette of the moment.
     static const std::array<QIcon, kImageCount> cache = [] {
         std::array<QIcon, kImageCount> icons;
         for (int i = 0; i < kImageCount; ++i)

@@ -105,6 +105,22 @@ void DesktopFixture::SetUp() {
     QString error;
     ASSERT_TRUE(server_->start(20s, &error)) << error.toStdString();
     input_ = std::make_unique<XdoTool>(server_->display());
+    if (underWindowManager()) {
+        if (!WindowManager::installed())
+            GTEST_SKIP() << "openbox or xprop is not installed (Debian packages openbox and x11-utils, "
+                         << "installed by ./make.sh test)";
+        manager_ = std::make_unique<WindowManager>();
+        ASSERT_TRUE(manager_->start(server_->display(), path(QStringLiteral("wm")), 20s, &error))
+            << error.toStdString();
+    }
+}
+
+QRect DesktopFixture::screenRect() const {
+    return QRect(0, 0, XvfbServer::kWidth, XvfbServer::kHeight);
+}
+
+QMargins DesktopFixture::windowFrame() const {
+    return manager_ && !window_.isEmpty() ? WindowManager::frameOf(display(), window_) : QMargins();
 }
 
 void DesktopFixture::startEditor(const std::vector<std::pair<QString, QString>>& card) {
@@ -125,6 +141,14 @@ void DesktopFixture::startEditor(const std::vector<std::pair<QString, QString>>&
     ASSERT_FALSE(window_.isEmpty()) << "no window titled " << kTitle << " appeared\n" << seen();
     windowRect_ = input_->geometry(window_);
     ASSERT_FALSE(windowRect_.isEmpty()) << seen();
+    if (manager_) {
+        // The window manager places it where the person can reach all of it, title bar included.
+        const QRect framed = windowRect_.marginsAdded(windowFrame());
+        EXPECT_TRUE(screenRect().contains(framed))
+            << "the framed window at " << framed.x() << "," << framed.y() << " (" << framed.width() << " x "
+            << framed.height() << ") is partly off the " << screenRect().width() << " x "
+            << screenRect().height() << " screen";
+    }
 
     // Mapped is not yet painted: wait until the client area shows its background below the menus.
     const bool painted = waitFor(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorProcess.h"
+#include "WindowManager.h"
 #include "XdoTool.h"
 #include "XvfbServer.h"
 
@@ -18,7 +19,7 @@
 
 // One editor on a private X server per test: a portable folder holding a copy of dravik, its
 // language files, an app.ini and a program with one text item; the card keeps its state and log
-// in the test's folder.
+// in the test's folder. A test may ask for openbox on that server, as on a person's desktop.
 class DesktopFixture : public ::testing::Test {
 protected:
     // Toolbar buttons by their left edge in the client area, as the window lays them out.
@@ -34,6 +35,12 @@ protected:
     };
 
     void SetUp() override;
+    // True to run openbox on the server before the editor starts.
+    virtual bool underWindowManager() const { return false; }
+    // The whole screen of the private server.
+    QRect screenRect() const;
+    // The frame the window manager drew around the editor's window; empty without one.
+    QMargins windowFrame() const;
 
     QString path(const QString& name) const { return folder_.filePath(name); }
     QString programFile() const { return path(QStringLiteral("user/Default.xml")); }
@@ -84,6 +91,7 @@ protected:
 private:
     QTemporaryDir folder_;
     std::unique_ptr<XvfbServer> server_;
+    std::unique_ptr<WindowManager> manager_; // stopped before the server
     std::unique_ptr<XdoTool> input_;
     std::unique_ptr<EditorProcess> editor_;
     QString window_;

@@ -13,7 +13,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using DesktopTest = DesktopFixture;
+// Each test on a bare X server and under openbox.
+class DesktopTest : public DesktopFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    bool underWindowManager() const override { return GetParam(); }
+    static QString shotName(const char* what) {
+        return QStringLiteral("desktop-%1%2.png")
+            .arg(QString::fromLatin1(what), GetParam() ? QStringLiteral("-openbox") : QString());
+    }
+};
 
 constexpr std::chrono::milliseconds kTransferLimit = 60s;
 
@@ -36,14 +44,14 @@ void standInForNewText(const QString& file) {
     out.write("{\\rtf1\\ansi }");
 }
 
-TEST_F(DesktopTest, SendsTheAddedTextItemAndSavesItOnClose) {
+TEST_P(DesktopTest, SendsTheAddedTextItemAndSavesItOnClose) {
     ASSERT_NO_FATAL_FAILURE(startEditor());
     click(Tool::Text);
     click(Tool::Send);
     ASSERT_TRUE(waitFor([this] { return QFileInfo::exists(cardProgram()); }, kTransferLimit))
         << "the card never held a complete program\n"
         << seen();
-    screenshot(QStringLiteral("desktop-send.png"));
+    screenshot(shotName("send"));
     closeEditor();
     ASSERT_EQ(editor().exitCode(), 0) << seen();
 
@@ -71,14 +79,14 @@ TEST_F(DesktopTest, SendsTheAddedTextItemAndSavesItOnClose) {
 
 // A card slow to acknowledge keeps the transfer running while the window closes: the close must
 // end it, not wait for it, and still write the program.
-TEST_F(DesktopTest, ClosingDuringATransferEndsItAndSavesTheProgram) {
+TEST_P(DesktopTest, ClosingDuringATransferEndsItAndSavesTheProgram) {
     ASSERT_NO_FATAL_FAILURE(startEditor({{QStringLiteral("DELAY_MS"), QStringLiteral("300")}}));
     click(Tool::Text);
     click(Tool::Send);
     ASSERT_TRUE(waitFor([this] { return loggedFrames(kProgramBlock).size() >= 2; }, kTransferLimit))
         << "the transfer never began\n"
         << seen();
-    screenshot(QStringLiteral("desktop-close-during-send.png"));
+    screenshot(shotName("close-during-send"));
     closeEditor();
     ASSERT_EQ(editor().exitCode(), 0) << seen();
     ASSERT_FALSE(QFileInfo::exists(cardProgram()))
@@ -91,35 +99,44 @@ TEST_F(DesktopTest, ClosingDuringATransferEndsItAndSavesTheProgram) {
     EXPECT_EQ(saved.items()[1].type(), ItemType::Text);
 }
 
+// Where the pure red of the typed text lies in the preview, the topmost red on the window; the
+// text box below shows the same red in its letters. Empty when there is none.
+QRect redArea(const QImage& image) {
+    constexpr int kGapBelowPreview = 8; // rows without red that end the preview
+    QRect area;
+    int emptyRows = 0;
+    for (int y = 0; y < image.height() && emptyRows < kGapBelowPreview; ++y) {
+        bool red = false;
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(255, 0, 0)) {
+                area |= QRect(x, y, 1, 1);
+                red = true;
+            }
+        emptyRows = red || area.isEmpty() ? 0 : emptyRows + 1;
+    }
+    return area;
+}
+
 // Keys typed into the text box show in the preview on the screen, pixel for pixel as the card
-// lights the item's first page once it is sent.
-TEST_F(DesktopTest, TypedTextShowsInThePreviewAsTheCardLightsIt) {
+// lights the item's first page once it is sent, each LED a square of whole pixels.
+TEST_P(DesktopTest, TypedTextShowsInThePreviewAsTheCardLightsIt) {
     ASSERT_NO_FATAL_FAILURE(startEditor());
     click(Tool::Text);
     clickClient(QPoint(485, 140)); // into the rich-text box
     type(QStringLiteral("Hi 5"));
-    // The preview, centred 50 pixels down, one pixel per LED.
-    const QRect previewArea((755 - kColumns) / 2, 50, kColumns, kRows);
     QImage shown;
-    const auto lit = [](const QImage& image) {
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                count += image.pixel(x, y) != qRgb(0, 0, 0);
-        return count;
-    };
     // The last key's picture: the one that stays while nothing more is typed.
     ASSERT_TRUE(waitFor(
         [&] {
-            const QImage before = grabClient(previewArea);
+            const QImage before = grabWindow();
             runEventsFor(300ms);
-            shown = grabClient(previewArea);
-            return !shown.isNull() && lit(shown) > 20 && shown == before;
+            shown = grabWindow();
+            return !shown.isNull() && redArea(shown).width() > 10 && shown == before;
         },
         kTransferLimit))
         << "the preview never showed the typed text\n"
         << seen();
-    screenshot(QStringLiteral("desktop-typed-preview.png"));
+    screenshot(shotName("typed-preview"));
 
     click(Tool::Send);
     ASSERT_TRUE(waitFor([this] { return QFileInfo::exists(cardProgram()); }, kTransferLimit))
@@ -129,14 +146,35 @@ TEST_F(DesktopTest, TypedTextShowsInThePreviewAsTheCardLightsIt) {
     const std::vector<std::uint8_t> stream(bytes.begin(), bytes.end());
     const auto pages = StreamPages::read(stream, SendGeometry{1, kRows, kColumns});
     ASSERT_TRUE(pages && pages->records().size() == 2) << seen();
+    QRect litLeds;
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x)
+            if (pages->lit(1, 0, x, y) != 0)
+                litLeds |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(litLeds.isEmpty()) << seen();
+
+    // The zoom and the picture's corner follow from where the lit LEDs landed.
+    const QRect red = redArea(shown);
+    const int zoom = red.width() / litLeds.width();
+    ASSERT_GE(zoom, 1);
+    ASSERT_EQ(red.size(), litLeds.size() * zoom) << "every LED a square of " << zoom << " pixels";
+    const QPoint corner = red.topLeft() - litLeds.topLeft() * zoom;
     for (int y = 0; y < kRows; ++y) {
         for (int x = 0; x < kColumns; ++x) {
-            // The new text is red on the card's red and green planes.
-            const std::uint8_t expected = shown.pixel(x, y) == qRgb(255, 0, 0) ? StreamPages::kRed : 0;
-            ASSERT_EQ(pages->lit(1, 0, x, y), expected) << "column " << x << ", row " << y;
+            const QRect square(corner + QPoint(x, y) * zoom, QSize(zoom, zoom));
+            ASSERT_TRUE(QRect(QPoint(0, 0), shown.size()).contains(square))
+                << "column " << x << ", row " << y;
+            // The new text is red on the card's red and green planes; the square is one colour.
+            const std::uint8_t expected = pages->lit(1, 0, x, y);
+            for (const QPoint p : {square.topLeft(), square.bottomRight()})
+                ASSERT_EQ(shown.pixel(p), expected == StreamPages::kRed ? qRgb(255, 0, 0) : qRgb(0, 0, 0))
+                    << "column " << x << ", row " << y << " at zoom " << zoom;
         }
     }
     closeEditor();
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktop, DesktopTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "UnderOpenbox" : "Bare"; });
 
 } // namespace

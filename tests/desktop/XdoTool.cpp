@@ -72,8 +72,14 @@ QRect XdoTool::geometry(const QString& window) const {
 }
 
 bool XdoTool::click(const QString& window, QPoint at) const {
-    return run({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
-                QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")},
+    // On the screen's coordinates: under a window manager the window sits inside its frame, and
+    // a move relative to the window would land relative to the frame.
+    const QRect place = geometry(window);
+    if (place.isEmpty())
+        return false;
+    const QPoint onScreen = place.topLeft() + at;
+    return run({QStringLiteral("mousemove"), QString::number(onScreen.x()), QString::number(onScreen.y()),
+                QStringLiteral("click"), QStringLiteral("1")},
                kCommandLimit, nullptr);
 }
 

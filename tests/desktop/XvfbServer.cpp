@@ -55,8 +55,8 @@ bool XvfbServer::start(std::chrono::milliseconds limit, QString* error) {
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp")});
+                    QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(kWidth).arg(kHeight),
+                    QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     ::close(fds[1]);
     if (!process_.waitForStarted(5000)) {
         ::close(fds[0]);

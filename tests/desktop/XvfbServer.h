@@ -10,6 +10,10 @@
 // object, whatever the test did.
 class XvfbServer {
 public:
+    // The screen's size in pixels.
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 800;
+
     XvfbServer() = default;
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

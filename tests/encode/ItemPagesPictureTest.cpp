@@ -78,4 +78,32 @@ TEST_F(ItemPagesPictureTest, ManyPagesGetSmallerDotsAndTooManyNone) {
     EXPECT_TRUE(refused.picture.isNull());
 }
 
+// One image per page, for a window that lays them out: as wide as the window allows, never less
+// than one pixel per LED, and all of them together within the drawing limit.
+TEST_F(ItemPagesPictureTest, EachPageInAnImageOfItsOwn) {
+    const SendGeometry screen{2, 16, 64};
+    struct Case {
+        int maxPageWidth;
+        int scale;
+    };
+    for (const Case c : {Case{4000, ItemPagesPicture::scaleFor(64)}, Case{130, 2}, Case{10, 1}}) {
+        const auto pages = drawer.drawEach(text(20), nullptr, dir.path() + u'/', QString(), screen, 0x0000FF,
+                                           c.maxPageWidth);
+        ASSERT_TRUE(pages.result.ok()) << c.maxPageWidth;
+        EXPECT_EQ(pages.scale, c.scale) << c.maxPageWidth;
+        ASSERT_EQ(pages.each.size(), 4u) << c.maxPageWidth;
+        for (const QImage& page : pages.each)
+            EXPECT_EQ(page.size(), QSize(64, 16) * c.scale) << c.maxPageWidth;
+        EXPECT_TRUE(anyPixel(pages.each.front(), qRgb(255, 0, 0))) << c.maxPageWidth;
+    }
+
+    const auto many = drawer.drawEach(text(2000), nullptr, dir.path() + u'/', QString(),
+                                      SendGeometry{0, 12, 36}, 0x0000FF, 4000);
+    ASSERT_TRUE(many.result.ok());
+    EXPECT_FALSE(many.tooLarge);
+    EXPECT_EQ(static_cast<int>(many.each.size()), many.pageCount);
+    EXPECT_LE(static_cast<long long>(many.each.front().width()) * many.each.front().height() * many.pageCount,
+              ItemPagesPicture::kMaxPixels);
+}
+
 } // namespace

@@ -325,7 +325,7 @@ TEST(PanelWindow, AllPagesFollowTheEditsAndStoreNothing) {
     QTest::keyClicks(e.box(), QStringLiteral(" two three four five six seven eight nine ten"));
     e.text()->effectList()->setCurrentIndex(1);
     ASSERT_TRUE(runEventsUntil([&] { return pages->pages().pageCount > 2; }, 5s));
-    EXPECT_FALSE(pages->pages().picture.isNull());
+    EXPECT_FALSE(pages->pages().each.empty());
     EXPECT_FALSE(QFileInfo::exists(e.dataFile(0)));
     EXPECT_EQ(e.item(0).effect, 0);
 
@@ -335,7 +335,7 @@ TEST(PanelWindow, AllPagesFollowTheEditsAndStoreNothing) {
     EXPECT_TRUE(pages->isVisible());
     EXPECT_EQ(e.window->allPagesAction(), e.tree()->itemMenu()->actions().last());
     e.click(-1);
-    ASSERT_TRUE(runEventsUntil([&] { return pages->pages().picture.isNull(); }, 5s));
+    ASSERT_TRUE(runEventsUntil([&] { return pages->pages().each.empty(); }, 5s));
     EXPECT_EQ(pages->summary(), QStringLiteral("No item is shown."));
 }
 

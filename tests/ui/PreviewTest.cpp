@@ -4,6 +4,7 @@
 
 #include "ui/ColorButton.h"
 #include "ui/ItemPropertyPanel.h"
+#include "ui/PreviewPicture.h"
 #include "ui/RichTextBox.h"
 #include "ui/TextItemControls.h"
 
@@ -151,6 +152,72 @@ TEST_F(Preview, ShowsTheTextAsItsFileGivesItInTheConfiguredAutomaticColour) {
 
     EXPECT_EQ(panel->previewedText().text, QStringLiteral("MM"));
     EXPECT_TRUE(panel->previewedText().formats.front().autoColor);
+}
+
+// A picture no two LEDs of which are alike, so a shifted or mirrored copy fails.
+QImage patterned(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 16) % 256, x % 2 == y % 2 ? 255 : 0));
+    return image;
+}
+
+// The largest whole zoom that fits the area, centred in it, every LED a square of that many
+// pixels and the rest black: exactly the picture, scaled.
+TEST(PreviewZoom, ThePictureScaledByTheLargestWholeNumberThatFits) {
+    const QImage picture = patterned(QSize(96, 16));
+    struct Case {
+        QSize area;
+        int zoom;
+    };
+    const Case cases[] = {
+        {{96, 16}, 1},  // the window at its first size
+        {{60, 10}, 1},  // less room than LEDs: still one pixel each, never less
+        {{200, 40}, 2}, // two and a bit across: whole pixels only
+        {{400, 70}, 4}, // the height allows four, the width more
+        {{390, 200}, 4},
+    };
+    PreviewPicture preview;
+    preview.setPicture(picture);
+    for (const Case& c : cases) {
+        preview.resize(c.area);
+        ASSERT_EQ(preview.zoom(), c.zoom) << c.area.width() << " x " << c.area.height();
+        const QImage shown = preview.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), c.area);
+        const QRect at = preview.pictureRect();
+        EXPECT_EQ(at.size(), picture.size() * c.zoom);
+        if (at.width() <= c.area.width()) {
+            EXPECT_LE(std::abs(at.left() - (c.area.width() - at.right() - 1)), 1) << "centred across";
+        }
+        if (at.height() <= c.area.height()) {
+            EXPECT_LE(std::abs(at.top() - (c.area.height() - at.bottom() - 1)), 1) << "centred down";
+        }
+        const QImage expected =
+            picture.scaled(picture.size() * c.zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        int wrong = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QPoint inPicture = QPoint(x, y) - at.topLeft();
+                const QRgb want =
+                    expected.rect().contains(inPicture) ? expected.pixel(inPicture) : qRgb(0, 0, 0);
+                wrong += shown.pixel(x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0) << "zoom " << c.zoom << " in " << c.area.width() << " x " << c.area.height();
+        EXPECT_EQ(preview.toolTip(), QStringLiteral("16 x 96 LEDs, %1x").arg(c.zoom));
+        EXPECT_EQ(preview.accessibleDescription(), preview.toolTip());
+    }
+}
+
+// The window keeps its first layout: the picture asks for one pixel per LED, and a new screen size
+// asks again.
+TEST(PreviewZoom, AsksForOnePixelPerLed) {
+    PreviewPicture preview;
+    preview.setPicture(patterned(QSize(64, 16)));
+    EXPECT_EQ(preview.sizeHint(), QSize(64, 16));
+    EXPECT_EQ(preview.minimumSizeHint(), QSize(64, 16));
+    preview.setPicture(patterned(QSize(288, 12)));
+    EXPECT_EQ(preview.sizeHint(), QSize(288, 12));
 }
 
 } // namespace

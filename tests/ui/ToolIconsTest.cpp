@@ -1,4 +1,9 @@
+#include "LookPalettes.h"
+#include "WindowWalker.h"
+
+#include "ui/FormatIcons.h"
 #include "ui/ToolIcons.h"
+#include "ui/WindowLook.h"
 
 #include <QColor>
 #include <QIcon>
@@ -113,6 +118,37 @@ TEST(ToolIcons, NoTwoImagesAreAlike) {
 TEST(ToolIcons, ValueOutsideTheListGivesNoImage) {
     EXPECT_TRUE(ToolIcons::icon(static_cast<ToolImage>(9)).isNull());
     EXPECT_TRUE(ToolIcons::icon(static_cast<ToolImage>(-1)).isNull());
+}
+
+// Drawn icons take the palette's text colour when they are shown: the same icon, kept by a
+// toolbar from before a change to a dark theme, reads on the toolbar and in the tree under both.
+TEST(PaletteIcons, FollowThePaletteAndReadOnToolbarAndTree) {
+    std::vector<std::pair<std::string, QIcon>> icons;
+    for (const ImageCase& c : allImages())
+        icons.emplace_back(c.name, ToolIcons::icon(c.image));
+    icons.emplace_back("Bold", FormatIcons::icon(FormatIcons::Kind::Bold));
+    icons.emplace_back("Italic", FormatIcons::icon(FormatIcons::Kind::Italic));
+    icons.emplace_back("Underline", FormatIcons::icon(FormatIcons::Kind::Underline));
+
+    std::vector<QImage> underLight;
+    for (const QPalette& palette : {QApplication::style()->standardPalette(), darkPalette()}) {
+        ScopedLook look(palette, QApplication::font());
+        const QColor toolbar = WindowLook::background(palette);
+        const QColor tree = palette.color(QPalette::Base);
+        const bool dark = WindowLook::isDark(palette);
+        for (std::size_t i = 0; i < icons.size(); ++i) {
+            const QPixmap pixmap = icons[i].second.pixmap(QSize(16, 16), 1.0);
+            EXPECT_TRUE(WindowWalker::iconReadable(pixmap, toolbar))
+                << icons[i].first << (dark ? " dark" : " light");
+            EXPECT_TRUE(WindowWalker::iconReadable(pixmap, tree))
+                << icons[i].first << (dark ? " dark" : " light");
+            if (!dark) {
+                underLight.push_back(pixmap.toImage());
+            } else {
+                EXPECT_NE(pixmap.toImage(), underLight[i]) << icons[i].first << " kept its light look";
+            }
+        }
+    }
 }
 
 } // namespace

@@ -12,8 +12,15 @@ int Font::cellHeight() const {
     return face_ != nullptr ? face_->cellHeight() : 0;
 }
 
-ShapedText Font::shape(QStringView text, std::int64_t limit) const {
-    return face_ != nullptr ? TextShaper::shape(*face_, text, fallback_, limit) : ShapedText{};
+ShapedText Font::shape(QStringView text, std::int64_t limit, TextDirection direction) const {
+    return face_ != nullptr ? TextShaper::shape(*face_, text, fallback_, limit, direction) : ShapedText{};
+}
+
+ShapedText Font::shapeRun(std::span<const std::uint32_t> line, int start, int length, TextDirection direction,
+                          std::int64_t glyphLimit) const {
+    return face_ != nullptr
+               ? TextShaper::shapeRun(*face_, line, start, length, direction, fallback_, glyphLimit)
+               : ShapedText{};
 }
 
 const ShapedText& Font::character(char32_t c) const {

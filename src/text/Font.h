@@ -1,10 +1,12 @@
 #pragma once
 
+#include "text/BidiLine.h"
 #include "text/ShapedText.h"
 
 #include <QStringView>
 
 #include <cstdint>
+#include <span>
 
 class FontFace;
 class FontFallback;
@@ -25,9 +27,14 @@ public:
     int ascent() const;
     int cellHeight() const;
 
-    // The string shaped as a whole (bidirectional, left-to-right base), up to the glyph with which
-    // its advance passes `limit` columns.
-    ShapedText shape(QStringView text, std::int64_t limit = ShapedText::kNoLimit) const;
+    // The string shaped as a whole (bidirectional, in a line of base `direction`), up to the glyph
+    // with which its advance passes `limit` columns.
+    ShapedText shape(QStringView text, std::int64_t limit = ShapedText::kNoLimit,
+                     TextDirection direction = TextDirection::LeftToRight) const;
+    // Code points [start, start + length) of `line` shaped as one run in `direction`, the rest of
+    // the line their context; its whole advance, its glyphs up to the one passing `glyphLimit`.
+    ShapedText shapeRun(std::span<const std::uint32_t> line, int start, int length, TextDirection direction,
+                        std::int64_t glyphLimit = ShapedText::kNoLimit) const;
     // One character shaped on its own; cached by the face that draws it.
     const ShapedText& character(char32_t c) const;
     // Advance width of the string as a whole, in columns.

@@ -26,10 +26,9 @@ QImage PreviewRenderer::renderPreview(const RichText& text, const TextAttributes
         if (text.isEmpty())
             return image;
         const CharFormat first = StyledText::formatAt(text, 0);
-        const Font font = fonts_.makeFont(first);
-        ShapedText shaped = font.shape(StyledText::shownText(text.text), limit);
+        ShapedText shaped = StyledText::oneString(text, fonts_, limit);
         const std::int64_t x = TextLayout::alignPad(attributes.align, shaped.advance, width);
-        strip.add(font, std::move(shaped), x, StyledText::pixelOf(first, autoColor));
+        strip.add(fonts_.makeFont(first), std::move(shaped), x, StyledText::pixelOf(first, autoColor));
     } else {
         const int pageWidth = attributes.isContinuous() ? 0 : width;
         const StyledText styled(text, fonts_, TextLayout(0, pageWidth), limit, autoColor);
@@ -42,8 +41,7 @@ QImage PreviewRenderer::renderPreview(const RichText& text, const TextAttributes
         strip.reserve(styled.characters().size());
         for (std::size_t i = 0; i < styled.characters().size(); ++i) {
             const StyledText::Character& character = styled.characters()[i];
-            strip.add(character.font, *character.shaped, pad == 0 ? character.column : columns[i],
-                      character.color);
+            character.addTo(strip, pad == 0 ? character.column : columns[i]);
         }
     }
     strip.draw(PixelWindow::of(image));

@@ -1,14 +1,51 @@
 #include "text/StyledText.h"
 
+#include "text/BidiLine.h"
 #include "text/FontCache.h"
 
 #include <algorithm>
 
+namespace {
+
+// The shown code points of a text, each with the index of its first code unit (whose format it
+// takes): a surrogate pair is one code point, a lone surrogate U+FFFD.
+struct CodePoints {
+    std::vector<std::uint32_t> codes;
+    std::vector<qsizetype> firstUnits;
+
+    explicit CodePoints(const QString& units) {
+        codes.reserve(static_cast<std::size_t>(units.size()));
+        firstUnits.reserve(static_cast<std::size_t>(units.size()));
+        for (qsizetype i = 0; i < units.size(); ++i) {
+            firstUnits.push_back(i);
+            char32_t code = units[i].unicode();
+            if (units[i].isHighSurrogate() && i + 1 < units.size() && units[i + 1].isLowSurrogate()) {
+                code = QChar::surrogateToUcs4(units[i], units[i + 1]);
+                ++i;
+            } else if (units[i].isSurrogate()) {
+                code = QChar::ReplacementCharacter;
+            }
+            codes.push_back(StyledText::shownCode(code));
+        }
+    }
+};
+
+} // namespace
+
 StyledText::StyledText(const RichText& text, FontCache& fonts, TextLayout layout, std::int64_t limit,
                        std::uint32_t autoColor) {
-    const QString& units = text.text;
     // Room for every character of an ordinary text; a long one that stops early takes no more.
-    characters_.reserve(static_cast<std::size_t>(std::min<qsizetype>(units.size(), 1 << 16)));
+    characters_.reserve(static_cast<std::size_t>(std::min<qsizetype>(text.text.size(), 1 << 16)));
+    if (BidiLine::mayReadRightToLeft(text.text))
+        placeInVisualOrder(text, fonts, layout, limit, autoColor);
+    else
+        placeInLogicalOrder(text, fonts, layout, limit, autoColor);
+    end_ = layout.end();
+}
+
+void StyledText::placeInLogicalOrder(const RichText& text, FontCache& fonts, TextLayout& layout,
+                                     std::int64_t limit, std::uint32_t autoColor) {
+    const QString& units = text.text;
     for (qsizetype i = 0; i < units.size() && layout.end() <= limit; ++i) {
         const CharFormat format = formatAt(text, i);
         char32_t code = units[i].unicode();
@@ -18,9 +55,56 @@ StyledText::StyledText(const RichText& text, FontCache& fonts, TextLayout layout
         }
         const Font font = fonts.makeFont(format);
         const ShapedText& shaped = font.character(shownCode(code));
-        characters_.push_back({font, &shaped, pixelOf(format, autoColor), layout.place(shaped.advance)});
+        characters_.push_back({font, &shaped, pixelOf(format, autoColor), layout.place(shaped.advance), {}});
     }
-    end_ = layout.end();
+}
+
+void StyledText::placeInVisualOrder(const RichText& text, FontCache& fonts, TextLayout& layout,
+                                    std::int64_t limit, std::uint32_t autoColor) {
+    const CodePoints line(text.text);
+    const auto formatOf = [&](int i) { return formatAt(text, line.firstUnits[static_cast<std::size_t>(i)]); };
+    for (const BidiLine::Run& run :
+         BidiLine::visualRuns(BidiLine::levels(line.codes, TextDirection::LeftToRight))) {
+        if (layout.end() > limit)
+            break;
+        if (!run.isRightToLeft()) {
+            for (int i = run.start; i < run.start + run.length && layout.end() <= limit; ++i) {
+                const CharFormat format = formatOf(i);
+                const Font font = fonts.makeFont(format);
+                const ShapedText& shaped = font.character(line.codes[static_cast<std::size_t>(i)]);
+                characters_.push_back(
+                    {font, &shaped, pixelOf(format, autoColor), layout.place(shaped.advance), {}});
+            }
+            continue;
+        }
+        // Pieces of one format, the last in logical order leftmost.
+        for (int end = run.start + run.length; end > run.start && layout.end() <= limit;) {
+            const CharFormat format = formatOf(end - 1);
+            int start = end - 1;
+            while (start > run.start && formatOf(start - 1) == format)
+                --start;
+            const Font font = fonts.makeFont(format);
+            // Glyphs past the limit cannot show wherever the run lands, as it lands no further left.
+            auto shaped = std::make_shared<const ShapedText>(font.shapeRun(
+                line.codes, start, end - start, TextDirection::RightToLeft, limit - layout.end()));
+            characters_.push_back(
+                {font, shaped.get(), pixelOf(format, autoColor), layout.place(shaped->advance), shaped});
+            end = start;
+        }
+    }
+}
+
+void StyledText::Character::addTo(TextStrip& strip, std::int64_t x) const {
+    if (run)
+        strip.add(font, run, x, color);
+    else
+        strip.add(font, *shaped, x, color);
+}
+
+ShapedText StyledText::oneString(const RichText& text, FontCache& fonts, std::int64_t limit) {
+    if (text.isEmpty())
+        return {};
+    return fonts.makeFont(formatAt(text, 0)).shape(shownText(text.text), limit, TextDirection::RightToLeft);
 }
 
 std::vector<std::int64_t> StyledText::advances() const {

@@ -5,10 +5,12 @@
 #include "text/Font.h"
 #include "text/ShapedText.h"
 #include "text/TextLayout.h"
+#include "text/TextStrip.h"
 
 #include <QRgb>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class FontCache;
@@ -16,13 +18,23 @@ class FontCache;
 // The characters of a rich text, each shaped on its own in the font of its own format and placed
 // on the line by a layout. A surrogate pair is one character, in the format of its first half:
 // either half alone has no glyph. Breaks and tabs show as spaces: the sign has one line.
+//
+// A line with right-to-left letters is put in visual order by the bidirectional algorithm with a
+// left-to-right base. Each run of right-to-left characters in one format is shaped as a whole,
+// so its letters join, and is placed as one unit that page filling never splits; left-to-right
+// characters (numbers inside right-to-left text too) stay one unit each.
 class StyledText {
 public:
+    // One unit of the layout: a character, or a right-to-left run.
     struct Character {
         Font font;
-        const ShapedText* shaped; // owned by the font cache
+        const ShapedText* shaped; // owned by the font cache, or by `run`
         QRgb color;
-        std::int64_t column; // left edge on the line
+        std::int64_t column;                   // left edge on the line
+        std::shared_ptr<const ShapedText> run; // a right-to-left run's own shape; null otherwise
+
+        // Adds the unit to `strip` at `x`, the strip sharing a run's shape.
+        void addTo(TextStrip& strip, std::int64_t x) const;
     };
 
     // Shapes and places characters until the line's end passes `limit` columns: the characters
@@ -48,8 +60,16 @@ public:
     static char32_t shownCode(char32_t code);
     // The text with every break and tab a space, for shaping as a whole.
     static QString shownText(const QString& text);
+    // A right-to-left item: the whole text as one string in character 0's font, in a line that
+    // reads right to left; empty for an empty text.
+    static ShapedText oneString(const RichText& text, FontCache& fonts, std::int64_t limit);
 
 private:
+    void placeInLogicalOrder(const RichText& text, FontCache& fonts, TextLayout& layout, std::int64_t limit,
+                             std::uint32_t autoColor);
+    void placeInVisualOrder(const RichText& text, FontCache& fonts, TextLayout& layout, std::int64_t limit,
+                            std::uint32_t autoColor);
+
     std::vector<Character> characters_;
     std::int64_t end_ = 0;
 };

@@ -6,7 +6,7 @@
 // What a text item's settings say about its layout.
 struct TextAttributes {
     std::int32_t effect = 0;  // effects 1 and 2 move one continuous strip; others show pages
-    std::int32_t arabic = 0;  // not 0: the whole text is one right-to-left string in character 0's font
+    std::int32_t arabic = 0;  // not 0: the whole text is one string in character 0's font, read right to left
     std::int32_t align = 0;   // 0 left, 1 centre, 2 right
     std::int32_t yOffset = 9; // 0..18; cell tops at row yOffset - 9
 

@@ -11,9 +11,7 @@ std::int64_t TextRenderer::measureText(const RichText& text, const TextAttribute
     if (text.isEmpty())
         return 0;
     if (attributes.arabic != 0)
-        return fonts_.makeFont(StyledText::formatAt(text, 0))
-            .shape(StyledText::shownText(text.text), limit)
-            .advance;
+        return StyledText::oneString(text, fonts_, limit).advance;
     const int pageWidth = attributes.isContinuous() ? 0 : screenWidth;
     return StyledText(text, fonts_, TextLayout(0, pageWidth), limit).end();
 }
@@ -28,15 +26,14 @@ std::unique_ptr<TextBitmap> TextRenderer::renderText(const RichText& text, const
     TextStrip strip(attributes.top());
     if (attributes.arabic != 0 && !text.isEmpty()) {
         const CharFormat first = StyledText::formatAt(text, 0);
-        const Font font = fonts_.makeFont(first);
-        strip.add(font, font.shape(StyledText::shownText(text.text), measuredWidth), pad,
+        strip.add(fonts_.makeFont(first), StyledText::oneString(text, fonts_, measuredWidth), pad,
                   StyledText::pixelOf(first, autoColor_));
     } else {
         const int pageWidth = attributes.isContinuous() ? 0 : screen.width();
         const StyledText styled(text, fonts_, TextLayout(pad, pageWidth), width, autoColor_);
         strip.reserve(styled.characters().size());
         for (const StyledText::Character& character : styled.characters())
-            strip.add(character.font, *character.shaped, character.column, character.color);
+            character.addTo(strip, character.column);
     }
     return std::make_unique<TextBitmap>(std::move(strip), static_cast<int>(width), screen.height(),
                                         screen.width());

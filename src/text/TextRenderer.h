@@ -13,8 +13,8 @@
 class FontCache;
 
 // Lays out and draws the one-line text of a text item for the card: right-to-left items as one
-// string, effects 1 and 2 as one continuous strip, all other effects as screen-wide pages of
-// whole characters.
+// string read from the right, effects 1 and 2 as one continuous strip, all other effects as
+// screen-wide pages of whole characters (a run of right-to-left letters counting as one).
 class TextRenderer {
 public:
     explicit TextRenderer(FontCache& fonts) : fonts_(fonts) {}

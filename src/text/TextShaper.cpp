@@ -6,69 +6,12 @@
 #include <QChar>
 #include <QList>
 
-#include <fribidi.h>
 #include <hb.h>
 
-#include <algorithm>
-#include <limits>
 #include <memory>
 #include <vector>
 
 namespace {
-
-struct LevelRun {
-    int start = 0;
-    int length = 0;
-    FriBidiLevel level = 0;
-};
-
-// Embedding levels of a one-line paragraph with a left-to-right base, trailing spaces reset.
-std::vector<FriBidiLevel> bidiLevels(const std::vector<FriBidiChar>& text) {
-    const auto length = static_cast<FriBidiStrIndex>(text.size());
-    std::vector<FriBidiCharType> types(text.size());
-    std::vector<FriBidiBracketType> brackets(text.size());
-    std::vector<FriBidiLevel> levels(text.size(), 0);
-    fribidi_get_bidi_types(text.data(), length, types.data());
-    fribidi_get_bracket_types(text.data(), length, types.data(), brackets.data());
-    FriBidiParType base = FRIBIDI_PAR_LTR;
-    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &base, levels.data()) == 0)
-        return std::vector<FriBidiLevel>(text.size(), 0);
-    if (fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), length, 0, base, levels.data(), nullptr,
-                             nullptr) == 0)
-        return std::vector<FriBidiLevel>(text.size(), 0);
-    return levels;
-}
-
-// Runs of equal level, in visual order (rule L2: reverse every sequence at or above each odd level).
-std::vector<LevelRun> visualRuns(const std::vector<FriBidiLevel>& levels) {
-    std::vector<LevelRun> runs;
-    for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
-        if (runs.empty() || runs.back().level != levels[static_cast<std::size_t>(i)])
-            runs.push_back({i, 0, levels[static_cast<std::size_t>(i)]});
-        ++runs.back().length;
-    }
-    int highest = 0;
-    int lowestOdd = std::numeric_limits<int>::max();
-    for (const LevelRun& run : runs) {
-        highest = std::max(highest, static_cast<int>(run.level));
-        if (run.level % 2 == 1)
-            lowestOdd = std::min(lowestOdd, static_cast<int>(run.level));
-    }
-    for (int level = highest; level >= lowestOdd && level > 0; --level) {
-        auto it = runs.begin();
-        while (it != runs.end()) {
-            if (it->level < level) {
-                ++it;
-                continue;
-            }
-            auto end =
-                std::find_if(it, runs.end(), [level](const LevelRun& run) { return run.level < level; });
-            std::reverse(it, end);
-            it = end;
-        }
-    }
-    return runs;
-}
 
 // A piece of a level run drawn in one face, in logical order.
 struct FaceRun {
@@ -77,24 +20,27 @@ struct FaceRun {
     FontFace* face = nullptr;
 };
 
-// The face of each character, found when first needed, so a shape that stops early never looks
-// for faces for the rest of the text. A combining mark stays with the face of the character
-// before it when that face has it, so it is shaped onto its base.
+// The face of each character of [from, from + count) of a line, found when first needed, so a
+// shape that stops early never looks for faces for the rest of the text. A combining mark stays
+// with the face of the character before it when that face has it, so it is shaped onto its base.
 class CharacterFaces {
 public:
-    CharacterFaces(const std::vector<FriBidiChar>& text, FontFace& face, FontFallback* fallback)
-        : text_(text), faces_(text.size(), fallback != nullptr ? nullptr : &face), fallback_(fallback) {}
+    CharacterFaces(std::span<const std::uint32_t> text, int from, int count, FontFace& face,
+                   FontFallback* fallback)
+        : text_(text), from_(from),
+          faces_(static_cast<std::size_t>(count), fallback != nullptr ? nullptr : &face),
+          fallback_(fallback) {}
 
     FontFace* at(int i) {
-        if (faces_[static_cast<std::size_t>(i)] == nullptr)
+        if (slot(i) == nullptr)
             find(i);
-        return faces_[static_cast<std::size_t>(i)];
+        return slot(i);
     }
 
     // The piece of `run` in one face that comes next on screen after the pieces up to `shown`
     // (from the run's start for a left-to-right run, from its end for a right-to-left one).
-    FaceRun nextPiece(const LevelRun& run, int shown) {
-        if (run.level % 2 == 0) {
+    FaceRun nextPiece(const BidiLine::Run& run, int shown) {
+        if (!run.isRightToLeft()) {
             const int start = run.start + shown;
             FaceRun piece{start, 1, at(start)};
             while (start + piece.length < run.start + run.length && at(start + piece.length) == piece.face)
@@ -111,23 +57,26 @@ public:
     }
 
 private:
+    FontFace*& slot(int i) { return faces_[static_cast<std::size_t>(i - from_)]; }
+
     void find(int i) {
         // A mark's face depends on the face before it: start at the first of the marks before i
         // that follows a known face.
-        int from = i;
-        while (from > 0 && faces_[static_cast<std::size_t>(from - 1)] == nullptr &&
-               QChar::isMark(text_[static_cast<std::size_t>(from)]))
-            --from;
-        for (auto j = static_cast<std::size_t>(from); j <= static_cast<std::size_t>(i); ++j) {
-            const char32_t c = text_[j];
+        int first = i;
+        while (first > from_ && slot(first - 1) == nullptr &&
+               QChar::isMark(text_[static_cast<std::size_t>(first)]))
+            --first;
+        for (int j = first; j <= i; ++j) {
+            const char32_t c = text_[static_cast<std::size_t>(j)];
             FontFace* face = &fallback_->faceFor(c);
-            if (j > 0 && QChar::isMark(c) && face != faces_[j - 1] && faces_[j - 1]->hasGlyph(c))
-                face = faces_[j - 1];
-            faces_[j] = face;
+            if (j > from_ && QChar::isMark(c) && face != slot(j - 1) && slot(j - 1)->hasGlyph(c))
+                face = slot(j - 1);
+            slot(j) = face;
         }
     }
 
-    const std::vector<FriBidiChar>& text_;
+    std::span<const std::uint32_t> text_;
+    int from_;
     std::vector<FontFace*> faces_; // null: not found yet
     FontFallback* fallback_;
 };
@@ -172,51 +121,92 @@ void index(ShapedText& text) {
             i + 1 == n ? text.glyphs[i].x : std::min(text.minXFromBack[i + 1], text.glyphs[i].x);
 }
 
+// Shapes the face pieces of a line one after another on screen, each in HarfBuzz with the whole
+// line as context, so letters join across the ends of a piece.
+class PieceShaper {
+public:
+    // Once the pen passes `limit` columns no glyph is added; with `measurePastLimit` the pieces
+    // after that still add their advance, else shaping stops there.
+    PieceShaper(std::span<const std::uint32_t> line, std::int64_t limit, bool measurePastLimit)
+        : line_(line), limit_(limit), measurePastLimit_(measurePastLimit) {}
+
+    bool stopped() const { return passed_ && !measurePastLimit_; }
+
+    void add(const FaceRun& piece, bool rightToLeft) {
+        hb_buffer_clear_contents(buffer_.get());
+        hb_buffer_add_utf32(buffer_.get(), line_.data(), static_cast<int>(line_.size()),
+                            static_cast<unsigned>(piece.start), piece.length);
+        hb_buffer_set_direction(buffer_.get(), rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+        hb_buffer_guess_segment_properties(buffer_.get());
+        hb_shape(piece.face->hbFont(), buffer_.get(), nullptr, 0);
+        const std::int64_t emboldening = piece.face->emboldening() * 64;
+        unsigned count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer_.get(), &count);
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer_.get(), &count);
+        for (unsigned i = 0; i < count && !stopped(); ++i) {
+            if (!passed_)
+                out_.glyphs.push_back({infos[i].codepoint, roundPixels(pen_ + positions[i].x_offset),
+                                       static_cast<int>(roundPixels(positions[i].y_offset)), piece.face});
+            pen_ += positions[i].x_advance;
+            if (positions[i].x_advance != 0)
+                pen_ += emboldening;
+            passed_ = passed_ || roundPixels(pen_) > limit_;
+        }
+    }
+
+    ShapedText finish() {
+        out_.advance = roundPixels(pen_);
+        measureInk(out_);
+        index(out_);
+        return std::move(out_);
+    }
+
+private:
+    std::span<const std::uint32_t> line_;
+    std::int64_t limit_;
+    bool measurePastLimit_;
+    std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer_{hb_buffer_create(),
+                                                                       &hb_buffer_destroy};
+    ShapedText out_;
+    // 26.6 fixed point: 32 bits would overflow after 2^25 columns.
+    std::int64_t pen_ = 0;
+    bool passed_ = false;
+};
+
 } // namespace
 
-ShapedText TextShaper::shape(FontFace& face, QStringView text, FontFallback* fallback, std::int64_t limit) {
-    ShapedText out;
+ShapedText TextShaper::shape(FontFace& face, QStringView text, FontFallback* fallback, std::int64_t limit,
+                             TextDirection direction) {
     if (!face.isValid() || text.isEmpty())
-        return out;
+        return {};
     const QList<uint> ucs4 = text.toUcs4(); // lone surrogates become U+FFFD
-    const std::vector<FriBidiChar> codes(ucs4.begin(), ucs4.end());
-    const std::vector<FriBidiLevel> levels = bidiLevels(codes);
-    CharacterFaces faces(codes, face, fallback);
-
-    const std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer(hb_buffer_create(),
-                                                                            &hb_buffer_destroy);
-    // 26.6 fixed point: 32 bits would overflow after 2^25 columns.
-    std::int64_t pen = 0;
-    bool passed = false;
-    for (const LevelRun& run : visualRuns(levels)) {
-        for (int shown = 0; shown < run.length && !passed;) {
+    const std::vector<std::uint32_t> codes(ucs4.begin(), ucs4.end());
+    CharacterFaces faces(codes, 0, static_cast<int>(codes.size()), face, fallback);
+    PieceShaper shaper(codes, limit, false);
+    for (const BidiLine::Run& run : BidiLine::visualRuns(BidiLine::levels(codes, direction))) {
+        for (int shown = 0; shown < run.length && !shaper.stopped();) {
             const FaceRun piece = faces.nextPiece(run, shown);
             shown += piece.length;
-            hb_buffer_clear_contents(buffer.get());
-            // The whole text is the context, so letters join across the ends of a run.
-            hb_buffer_add_utf32(buffer.get(), codes.data(), static_cast<int>(codes.size()),
-                                static_cast<unsigned>(piece.start), piece.length);
-            hb_buffer_set_direction(buffer.get(), run.level % 2 == 1 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-            hb_buffer_guess_segment_properties(buffer.get());
-            hb_shape(piece.face->hbFont(), buffer.get(), nullptr, 0);
-            const std::int64_t emboldening = piece.face->emboldening() * 64;
-            unsigned count = 0;
-            const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
-            const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
-            for (unsigned i = 0; i < count && !passed; ++i) {
-                out.glyphs.push_back({infos[i].codepoint, roundPixels(pen + positions[i].x_offset),
-                                      static_cast<int>(roundPixels(positions[i].y_offset)), piece.face});
-                pen += positions[i].x_advance;
-                if (positions[i].x_advance != 0)
-                    pen += emboldening;
-                passed = roundPixels(pen) > limit;
-            }
+            shaper.add(piece, run.isRightToLeft());
         }
-        if (passed)
+        if (shaper.stopped())
             break;
     }
-    out.advance = roundPixels(pen);
-    measureInk(out);
-    index(out);
-    return out;
+    return shaper.finish();
+}
+
+ShapedText TextShaper::shapeRun(FontFace& face, std::span<const std::uint32_t> line, int start, int length,
+                                TextDirection direction, FontFallback* fallback, std::int64_t glyphLimit) {
+    if (!face.isValid() || length <= 0)
+        return {};
+    const BidiLine::Run run{start, length,
+                            static_cast<std::uint8_t>(direction == TextDirection::RightToLeft)};
+    CharacterFaces faces(line, start, length, face, fallback);
+    PieceShaper shaper(line, glyphLimit, true);
+    for (int shown = 0; shown < run.length;) {
+        const FaceRun piece = faces.nextPiece(run, shown);
+        shown += piece.length;
+        shaper.add(piece, run.isRightToLeft());
+    }
+    return shaper.finish();
 }

@@ -10,8 +10,13 @@ void TextStrip::add(const Font& font, const ShapedText& text, std::int64_t x, QR
 }
 
 void TextStrip::add(const Font& font, ShapedText&& text, std::int64_t x, QRgb color) {
-    owned_.push_back(std::make_unique<ShapedText>(std::move(text)));
-    add(font, *owned_.back(), x, color);
+    add(font, std::make_shared<const ShapedText>(std::move(text)), x, color);
+}
+
+void TextStrip::add(const Font& font, std::shared_ptr<const ShapedText> text, std::int64_t x, QRgb color) {
+    const ShapedText& kept = *text;
+    owned_.push_back(std::move(text));
+    add(font, kept, x, color);
 }
 
 void TextStrip::index() const {

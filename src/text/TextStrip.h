@@ -24,6 +24,8 @@ public:
     void add(const Font& font, const ShapedText& text, std::int64_t x, QRgb color);
     // Adds a string the strip keeps.
     void add(const Font& font, ShapedText&& text, std::int64_t x, QRgb color);
+    // Adds a string the strip shares with whoever shaped it.
+    void add(const Font& font, std::shared_ptr<const ShapedText> text, std::int64_t x, QRgb color);
     void reserve(std::size_t strings) { pieces_.reserve(strings); }
 
     // Draws, in the order they were added, every string whose cell or ink meets the window, so a
@@ -50,7 +52,7 @@ private:
 
     int top_;
     std::vector<Piece> pieces_;
-    std::vector<std::unique_ptr<ShapedText>> owned_;
+    std::vector<std::shared_ptr<const ShapedText>> owned_;
     // Running maximum of `right` from the front and minimum of `left` from the back, for finding
     // the pieces of a window by binary search whatever order the columns come in.
     mutable std::vector<std::int64_t> rightFromFront_;

@@ -170,7 +170,8 @@ TEST_F(FontFallbackTest, FallbackGlyphsKeepTheOwnFacesCell) {
         int arabic;
         CharFormat own;
     } const cases[] = {
-        {samples::text(kMarhaba, arabic), samples::text(kMarhaba + QStringLiteral(" \u4E2Dz"), arabic), 1,
+        // A right-to-left item reads from the right: what follows the word stands left of it.
+        {samples::text(kMarhaba, arabic), samples::text(QStringLiteral("\u4E2Dz ") + kMarhaba, arabic), 1,
          arabic},
         {samples::text(QStringLiteral("Ag"), missing), samples::text(QStringLiteral("Ag\u4E2D"), missing), 0,
          missing},

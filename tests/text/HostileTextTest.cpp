@@ -55,6 +55,7 @@ TEST(HostileText, TheLargestSizeWithManyDistinctCharactersStaysBounded) {
         {"pages", U'\u4E00', 0, 0},
         {"strip", U'\u4E00', 1, 0},
         {"right to left", U'\u0600', 0, 1},
+        {"right-to-left runs", U'\u0600', 0, 0},
     };
     for (const auto& c : cases) {
         const RichText text = RichTextReader::read(hostileRtf(c.first, 20'000));

@@ -11,14 +11,16 @@
 #include <QImage>
 
 #include <functional>
-#include <optional>
+#include <memory>
 
 struct AppSettings;
 class FileChooser;
+class ItemControlsStack;
+class ItemStore;
 class PictureItemControls;
+class TextFormatter;
 class TextItemControls;
 class TimeItemControls;
-struct TextDetail;
 
 // The area right of the program tree where the selected item is edited: one set of controls per
 // item type, only the shown item's set visible. Edits live in the controls until the item is
@@ -67,18 +69,18 @@ public:
     // not written anywhere.
     void storeControls(ProgramItem& item) const;
 
-    bool boldOn() const { return boldOn_; }
-    bool italicOn() const { return italicOn_; }
-    bool underlineOn() const { return underlineOn_; }
+    bool boldOn() const;
+    bool italicOn() const;
+    bool underlineOn() const;
     // No bold, italic or underline; the face, size and colour of the settings.
     CharFormat defaultCharFormat() const;
     // The format the six format controls describe now.
     CharFormat chosenFormat() const;
 
-    TextItemControls* textControls() const { return text_; }
-    PictureItemControls* imageControls() const { return image_; }
-    PictureItemControls* animationControls() const { return animation_; }
-    TimeItemControls* timeControls() const { return time_; }
+    TextItemControls* textControls() const;
+    PictureItemControls* imageControls() const;
+    PictureItemControls* animationControls() const;
+    TimeItemControls* timeControls() const;
 
 signals:
     // After every refresh: the picture to show, one pixel per LED.
@@ -87,32 +89,16 @@ signals:
     void textUnreadable(const QString& message);
 
 private:
-    QWidget* controlsOf(ItemType type) const;
-    void preselectFormat();
-    void toggle(bool& flag);
     void modify(ItemType type);
-    bool writeRichText(const ProgramItem& item);
-    // Writes the shown text when it was edited; the file and the reason when that failed.
-    std::optional<FileFailure> storeRichText(const ProgramItem& item);
-    void showRichText(const TextDetail& detail);
+    void report(const QString& message);
 
     AppSettings& settings_;
     FileChooser& chooser_;
-    TextItemControls* text_;
-    PictureItemControls* image_;
-    PictureItemControls* animation_;
-    TimeItemControls* time_;
+    ItemControlsStack* controls_;
+    TextFormatter* formatter_;
+    std::unique_ptr<ItemStore> store_;
     LivePreview preview_;
     QImage picture_;
     SelectedItem selected_;
     MessageSink report_;
-    QString saveFailedText_;
-    QString unreadableText_;
-    // The shown text as it was read (or last written): only a text that differs is written.
-    RichText shownText_;
-    // The shown text could not be read: its file is never written from the notice in the box.
-    bool textUnreadable_ = false;
-    bool boldOn_ = false;
-    bool italicOn_ = false;
-    bool underlineOn_ = false;
 };

@@ -1,9 +1,11 @@
 #include "ui/PanelControls.h"
 
 #include "app/UiText.h"
+#include "ui/ChoiceList.h"
 
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -11,46 +13,49 @@ namespace {
 
 // Where a list keeps a value none of its entries stands for.
 constexpr const char* kKeptValue = "keptValue";
+constexpr int kPanelWidth = 730 - 240;
+constexpr int kInset = 10;
 
 } // namespace
 
-QRect PanelControls::place(int left, int top, int right, int bottom) {
-    return QRect(left - kLeft, top - kTop, right - left, bottom - top);
+QMargins PanelControls::margins(int top, int frameWidth) {
+    const int rowTop = top - kTop - (kRowHeight - 20) / 2;
+    return QMargins(kInset - frameWidth, rowTop - frameWidth, kInset - frameWidth, kInset - frameWidth);
 }
 
-QLabel* PanelControls::label(QWidget* parent, QRect place, const QString& text) {
+QGridLayout* PanelControls::grid(const std::vector<int>& columnWidths) {
+    auto* g = new QGridLayout;
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(kColumnGap);
+    g->setVerticalSpacing(kRowGap);
+    for (std::size_t i = 0; i < columnWidths.size(); ++i)
+        g->setColumnMinimumWidth(static_cast<int>(i), columnWidths[i]);
+    return g;
+}
+
+void PanelControls::controlRow(QGridLayout* grid, int row) {
+    grid->setRowMinimumHeight(row, kRowHeight);
+}
+
+QLabel* PanelControls::label(QWidget* parent, QWidget* buddy) {
     auto* l = new QLabel(parent);
-    l->setGeometry(place);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     l->setAutoFillBackground(false);
-    setCaption(l, text);
+    l->setBuddy(buddy);
     return l;
 }
 
-void PanelControls::setCaption(QLabel* label, const QString& text) {
-    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, label->width());
-    label->setText(shown);
-    label->setToolTip(shown == text ? QString() : text);
-    label->setAccessibleName(text);
-}
-
-QComboBox* PanelControls::list(QWidget* parent, QRect place, const QStringList& entries,
-                               const QString& name) {
-    auto* c = new QComboBox(parent);
-    c->setGeometry(place);
-    c->setEditable(false);
+QComboBox* PanelControls::list(QWidget* parent, const QStringList& entries, const QString& name) {
+    auto* c = new ChoiceList(parent);
     c->addItems(entries);
     c->setAccessibleName(name);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return c;
 }
 
-QFrame* PanelControls::separator(QWidget* parent, QRect place) {
+QFrame* PanelControls::separator(QWidget* parent) {
     auto* f = new QFrame(parent);
     f->setFrameShape(QFrame::HLine);
     f->setFrameShadow(QFrame::Sunken);
-    // A sunken line needs two rows to show its shadow.
-    f->setGeometry(place.x(), place.y(), place.width(), 2);
     return f;
 }
 
@@ -83,12 +88,36 @@ void PanelControls::refill(QComboBox* list, const QStringList& entries) {
     list->setCurrentIndex(current < list->count() ? current : -1);
 }
 
-void PanelControls::applyCaptions(const std::vector<Caption>& captions, const UiText& texts) {
+QString PanelControls::captionOf(const UiText* texts, const char* key, const QString& english) {
+    if (texts == nullptr || key == nullptr)
+        return english;
+    const QString text = texts->lookup(QString::fromLatin1(key));
+    return text.isEmpty() ? english : text;
+}
+
+QString PanelControls::mark(const QString& caption, const QString& english, Mnemonic& mnemonic) {
+    const QString marked = mnemonic.mark(caption, english);
+    if (marked.contains(u'&') || Mnemonic::joinsLetters(caption))
+        return marked;
+    // Every letter of the caption is taken (two "Speed" labels and the menus'): a free letter in
+    // brackets, as Chinese captions borrow theirs.
+    static const QString spare = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    for (const QChar letter : spare) {
+        if (mnemonic.mark(QString(letter)).contains(u'&')) {
+            QString out = caption;
+            const qsizetype colon =
+                out.endsWith(u':') || out.endsWith(QChar(0xFF1A)) ? out.size() - 1 : out.size();
+            return out.insert(colon, QStringLiteral("(&") + letter.toUpper() + u')');
+        }
+    }
+    return marked;
+}
+
+void PanelControls::applyCaptions(const std::vector<Caption>& captions, const UiText* texts,
+                                  Mnemonic& mnemonic) {
     for (const Caption& c : captions) {
-        if (c.key == nullptr)
-            continue;
-        const QString text = texts.lookup(QString::fromLatin1(c.key));
-        if (!text.isEmpty())
-            setCaption(c.label, text);
+        const QString caption = captionOf(texts, c.key, c.english);
+        c.label->setText(mark(caption, c.english, mnemonic));
+        c.label->setAccessibleName(Mnemonic::plain(caption));
     }
 }

@@ -3,7 +3,9 @@
 #include "app/UiText.h"
 #include "program/ProgramItem.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,53 +16,78 @@ using P = PanelControls;
 
 enum List { Effect, Speed, Stay, Border, BorderColor, BorderSpeed };
 
+constexpr int kModifyWidth = 80;
+
 } // namespace
 
 PictureItemControls::PictureItemControls(ItemType type, QWidget* parent) : QWidget(parent), type_(type) {
-    // The animation's row sits lower, where the image's first list row is.
-    const int top = type == ItemType::Image ? 170 : 200;
     path_ = new QLineEdit(this);
-    path_->setGeometry(P::place(320, top, 630, top + 20));
     path_->setReadOnly(true);
     path_->setEnabled(false);
     path_->setAccessibleName(tr("Path"));
-    captions_.push_back({P::label(this, P::place(250, top, 310, top + 20), QStringLiteral("Path")), "path"});
-    modify_ = new QPushButton(QStringLiteral("Modify"), this);
-    modify_->setGeometry(P::place(640, top, 720, top + 20));
+    modify_ = new QPushButton(this);
     modify_->setAccessibleName(tr("Modify"));
-    if (type != ItemType::Image)
+    modify_->setMinimumWidth(kModifyWidth);
+    // The path box only shows the path: its letter goes to the button that changes it.
+    QLabel* pathLabel = P::label(this, modify_);
+    captions_.push_back({pathLabel, "path", QStringLiteral("Path")});
+
+    // An animation has only the path row; the path and the button take the lists' width.
+    QGridLayout* g = type == ItemType::Image ? P::grid({60, 160, 60, 40, 60, 40})
+                                             : P::grid({60, 160 + 60 + 40 + 60 + 40 + 4 * P::kColumnGap});
+    auto* pathRow = new QHBoxLayout;
+    pathRow->setSpacing(P::kColumnGap);
+    pathRow->addWidget(path_, 1);
+    pathRow->addWidget(modify_);
+    P::controlRow(g, 0);
+    g->addWidget(pathLabel, 0, 0);
+    g->addLayout(pathRow, 0, 1, 1, 5);
+
+    auto* rows = new QHBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addLayout(g);
+    rows->addStretch(1);
+    auto* page = new QVBoxLayout(this);
+    // The animation's row sits lower, where the image's first list row is.
+    page->setContentsMargins(P::margins(type == ItemType::Image ? 170 : 200, 0));
+    page->addLayout(rows);
+    page->addStretch(1);
+    if (type != ItemType::Image) {
+        applyTexts(nullptr, Mnemonic());
         return;
+    }
 
     const UiText builtIn{QString()};
-    struct Row {
+    struct Cell {
         const char* caption;
         const char* key;
-        QRect label;
-        QRect list;
         QStringList entries;
         QString name;
     };
-    const Row rows[] = {
-        {"Effect:", "effect", P::place(250, 200, 310, 220), P::place(320, 200, 480, 220),
-         builtIn.effectNames(), tr("Effect")},
-        {"Speed:", "speed", P::place(490, 200, 550, 220), P::place(560, 200, 600, 220), P::numbers(1, 6),
-         tr("Speed")},
-        {"Stay:", "stay", P::place(610, 200, 670, 220), P::place(680, 200, 720, 220), P::numbers(1, 6),
-         tr("Stay")},
-        {"Border", "border", P::place(250, 230, 310, 250), P::place(320, 230, 480, 250),
-         builtIn.borderNames(), tr("Border")},
-        {"Color", nullptr, P::place(490, 230, 550, 250), P::place(560, 230, 600, 250),
-         builtIn.borderColorNames(), tr("Border color")},
-        {"Speed", nullptr, P::place(610, 230, 670, 250), P::place(680, 230, 720, 250), P::numbers(1, 6),
-         tr("Border speed")},
+    const Cell cells[] = {
+        {"Effect:", "effect", builtIn.effectNames(), tr("Effect")},
+        {"Speed:", "speed", P::numbers(1, 6), tr("Speed")},
+        {"Stay:", "stay", P::numbers(1, 6), tr("Stay")},
+        {"Border", "border", builtIn.borderNames(), tr("Border")},
+        {"Color", nullptr, builtIn.borderColorNames(), tr("Border color")},
+        {"Speed", nullptr, P::numbers(1, 6), tr("Border speed")},
     };
-    for (const Row& row : rows) {
-        QComboBox* list = P::list(this, row.list, row.entries, row.name);
-        QLabel* label = P::label(this, row.label, QString::fromLatin1(row.caption));
-        label->setBuddy(list);
-        captions_.push_back({label, row.key});
+    QWidget* previous = modify_;
+    for (std::size_t i = 0; i < std::size(cells); ++i) {
+        const Cell& cell = cells[i];
+        QComboBox* list = P::list(this, cell.entries, cell.name);
+        QLabel* label = P::label(this, list);
+        captions_.push_back({label, cell.key, QString::fromLatin1(cell.caption)});
         lists_.push_back(list);
+        const int row = 1 + static_cast<int>(i) / 3;
+        const int column = static_cast<int>(i) % 3 * 2;
+        P::controlRow(g, row);
+        g->addWidget(label, row, column);
+        g->addWidget(list, row, column + 1);
+        setTabOrder(previous, list);
+        previous = list;
     }
+    applyTexts(nullptr, Mnemonic());
 }
 
 void PictureItemControls::showValues(const ProgramItem& item) {
@@ -92,14 +119,14 @@ void PictureItemControls::showPath(const QString& path) {
     path_->setCursorPosition(0);
 }
 
-void PictureItemControls::applyTexts(const UiText& texts) {
-    P::applyCaptions(captions_, texts);
-    const QString modify = texts.lookup(QStringLiteral("modify"));
-    if (!modify.isEmpty())
-        modify_->setText(modify);
-    if (lists_.empty())
+void PictureItemControls::applyTexts(const UiText* texts, const Mnemonic& taken) {
+    Mnemonic mnemonic = taken;
+    P::applyCaptions(captions_, texts, mnemonic);
+    modify_->setText(
+        P::mark(P::captionOf(texts, "modify", QStringLiteral("Modify")), QStringLiteral("Modify"), mnemonic));
+    if (texts == nullptr || lists_.empty())
         return;
-    P::refill(lists_[Effect], texts.effectNames());
-    P::refill(lists_[Border], texts.borderNames());
-    P::refill(lists_[BorderColor], texts.borderColorNames());
+    P::refill(lists_[Effect], texts->effectNames());
+    P::refill(lists_[Border], texts->borderNames());
+    P::refill(lists_[BorderColor], texts->borderColorNames());
 }

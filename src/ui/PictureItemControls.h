@@ -25,7 +25,8 @@ public:
     void storeValues(ProgramItem& item) const;
     // The path box, after "Modify" changed the item's file.
     void showPath(const QString& path);
-    void applyTexts(const UiText& texts);
+    // Captions and names from `texts` (built-in ones without), mnemonics after those `taken`.
+    void applyTexts(const UiText* texts, const Mnemonic& taken);
 
     QLineEdit* pathBox() const { return path_; }
     QPushButton* modifyButton() const { return modify_; }

@@ -14,6 +14,9 @@ QColor colorOf(std::uint32_t rgb) {
                   static_cast<int>(rgb >> 16 & 0xFF));
 }
 
+// The box is 100 pixels high, as its place in the panel has it, and takes any height more.
+constexpr int kLeastHeight = 100;
+
 // Runs `change` with the box's change reports off.
 template <typename F> void quietly(bool& quiet, F&& change) {
     const bool was = std::exchange(quiet, true);
@@ -28,7 +31,10 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
     setLineWrapMode(QTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setTabChangesFocus(false);
+    // The sign shows a tab as a space: Tab moves on to the next control, as everywhere else.
+    setTabChangesFocus(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumHeight(kLeastHeight);
     QPalette p = palette();
     p.setColor(QPalette::Base, Qt::black);
     p.setColor(QPalette::Highlight, QColor(60, 60, 160));
@@ -39,6 +45,11 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
         if (!quiet_)
             emit contentEdited();
     });
+}
+
+QSize RichTextBox::sizeHint() const {
+    // The rows of controls below decide the panel's width; the box spans whatever they take.
+    return QSize(minimumSizeHint().width(), kLeastHeight);
 }
 
 void RichTextBox::setAutoColor(std::uint32_t color) {

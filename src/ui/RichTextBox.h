@@ -14,6 +14,8 @@ class RichTextBox : public QTextEdit {
 public:
     explicit RichTextBox(QWidget* parent = nullptr);
 
+    QSize sizeHint() const override;
+
     // The colour of text in the automatic colour (red in the low byte).
     void setAutoColor(std::uint32_t color);
 

@@ -8,17 +8,41 @@
 #include "ui/RichTextBox.h"
 
 #include <QAbstractItemView>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
 using P = PanelControls;
 
 constexpr int kFontListDropWidth = 200;
+constexpr int kToggleSide = 16;
+// The box's top edge in the window, and the gap from its bottom to the first row's 20 pixels.
+constexpr int kBoxTop = 90;
+constexpr int kBoxGap = 10 - (P::kRowHeight - 20) / 2;
+
+// The bold, italic and underline toggles are 16 pixels square at the usual font and grow with
+// larger fonts, like the lists beside them.
+int toggleSide(const QFontMetrics& metrics) {
+    return std::max(kToggleSide, metrics.height() - 1);
+}
+
+// The sign draws "<<" and ">>" as arrows pointing left and right in every language: marks keep
+// a right-to-left list from mirroring them. The list's position is what is stored.
+QStringList alignSymbols() {
+    const QString lrm(QChar(0x200E));
+    return {lrm + QStringLiteral("<<") + lrm, lrm + QStringLiteral("||") + lrm,
+            lrm + QStringLiteral(">>") + lrm};
+}
 
 } // namespace
 
@@ -26,67 +50,147 @@ TextItemControls::TextItemControls(QWidget* parent) : QWidget(parent) {
     const UiText builtIn{QString()};
 
     box_ = new RichTextBox(this);
-    box_->setGeometry(P::place(250, 90, 720, 190));
-
-    auto caption = [this](QRect place, const char* text, const char* key, QWidget* control) {
-        QLabel* l = P::label(this, place, QString::fromLatin1(text));
-        l->setBuddy(control);
-        captions_.push_back({l, key});
-    };
-
-    fontList_ = P::list(this, P::place(320, 200, 480, 220), fontFamilies(), tr("Font"));
-    fontList_->view()->setMinimumWidth(kFontListDropWidth);
-    caption(P::place(250, 200, 310, 220), "Font:", "font", fontList_);
-    bold_ = toggle(P::place(490, 202, 506, 218), static_cast<int>(FormatIcons::Kind::Bold), tr("Bold"));
-    italic_ = toggle(P::place(516, 202, 532, 218), static_cast<int>(FormatIcons::Kind::Italic), tr("Italic"));
-    underline_ =
-        toggle(P::place(542, 202, 558, 218), static_cast<int>(FormatIcons::Kind::Underline), tr("Underline"));
-    arabic_ = new QCheckBox(QStringLiteral("Arabic"), this);
-    arabic_->setGeometry(P::place(568, 200, 628, 220));
+    // Face names can be very long: the closed list keeps its place, the open one shows them whole.
+    fontList_ = new QComboBox(this);
+    fontList_->addItems(fontFamilies());
+    fontList_->setAccessibleName(tr("Font"));
+    fontList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    int widest = kFontListDropWidth;
+    for (int i = 0; i < fontList_->count(); ++i)
+        widest = std::max(widest, fontList_->fontMetrics().horizontalAdvance(fontList_->itemText(i)));
+    fontList_->view()->setMinimumWidth(widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                       2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    bold_ = toggle(static_cast<int>(FormatIcons::Kind::Bold), tr("Bold"));
+    italic_ = toggle(static_cast<int>(FormatIcons::Kind::Italic), tr("Italic"));
+    underline_ = toggle(static_cast<int>(FormatIcons::Kind::Underline), tr("Underline"));
+    arabic_ = new QCheckBox(this);
     arabic_->setAccessibleName(QStringLiteral("Arabic"));
 
-    sizeList_ = P::list(this, P::place(320, 230, 360, 250), P::numbers(9, 16), tr("Size"));
-    caption(P::place(250, 230, 310, 250), "Size:", "size", sizeList_);
+    sizeList_ = P::list(this, P::numbers(9, 16), tr("Size"));
     color_ = new ColorButton(this);
-    color_->setGeometry(P::place(440, 230, 480, 250));
-    caption(P::place(370, 230, 430, 250), "Color:", "color", color_);
-    align_ = P::list(this, P::place(560, 230, 600, 250),
-                     {QStringLiteral("<<"), QStringLiteral("||"), QStringLiteral(">>")}, tr("Align"));
-    caption(P::place(490, 230, 550, 250), "Align", "align", align_);
-    yOffset_ = P::list(this, P::place(680, 230, 720, 250), P::numbers(-9, 9), tr("Y offset"));
-    caption(P::place(610, 230, 670, 250), "Y Offset:", "yOffset", yOffset_);
-
-    P::separator(this, P::place(250, 260, 720, 261));
-    effect_ = P::list(this, P::place(320, 270, 480, 290), builtIn.effectNames(), tr("Effect"));
+    align_ = P::list(this, alignSymbols(), tr("Align"));
+    yOffset_ = P::list(this, P::numbers(-9, 9), tr("Y offset"));
+    effect_ = P::list(this, builtIn.effectNames(), tr("Effect"));
     effect_->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    caption(P::place(250, 270, 310, 290), "Effect:", "effect", effect_);
-    speed_ = P::list(this, P::place(560, 270, 600, 290), P::numbers(1, 6), tr("Speed"));
-    caption(P::place(490, 270, 550, 290), "Speed:", "speed", speed_);
-    stay_ = P::list(this, P::place(680, 270, 720, 290), P::numbers(1, 6), tr("Stay"));
-    caption(P::place(610, 270, 670, 290), "Stay:", "stay", stay_);
+    speed_ = P::list(this, P::numbers(1, 6), tr("Speed"));
+    stay_ = P::list(this, P::numbers(1, 6), tr("Stay"));
+    border_ = P::list(this, builtIn.borderNames(), tr("Border"));
+    borderColor_ = P::list(this, builtIn.borderColorNames(), tr("Border color"));
+    borderSpeed_ = P::list(this, P::numbers(1, 6), tr("Border speed"));
 
-    P::separator(this, P::place(250, 300, 720, 301));
-    border_ = P::list(this, P::place(320, 310, 480, 330), builtIn.borderNames(), tr("Border"));
-    caption(P::place(250, 310, 310, 330), "Border", "border", border_);
-    borderColor_ =
-        P::list(this, P::place(560, 310, 600, 330), builtIn.borderColorNames(), tr("Border color"));
-    caption(P::place(490, 310, 550, 330), "Color", "color", borderColor_);
-    borderSpeed_ = P::list(this, P::place(680, 310, 720, 330), P::numbers(1, 6), tr("Border speed"));
-    caption(P::place(610, 310, 670, 330), "Speed", "speed", borderSpeed_);
+    layOut();
+    orderTabs();
+    applyTexts(nullptr, Mnemonic());
 }
 
-QToolButton* TextItemControls::toggle(QRect place, int kind, const QString& name) {
+void TextItemControls::layOut() {
+    auto caption = [this](QWidget* control, const char* key, const char* english) {
+        QLabel* l = P::label(this, control);
+        captions_.push_back({l, key, QString::fromLatin1(english)});
+        return l;
+    };
+    QLabel* font = caption(fontList_, "font", "Font:");
+    QLabel* size = caption(sizeList_, "size", "Size:");
+    QLabel* color = caption(color_, "color", "Color:");
+    QLabel* align = caption(align_, "align", "Align");
+    QLabel* yOffset = caption(yOffset_, "yOffset", "Y Offset:");
+    QLabel* effect = caption(effect_, "effect", "Effect:");
+    QLabel* speed = caption(speed_, "speed", "Speed:");
+    QLabel* stay = caption(stay_, "stay", "Stay:");
+    QLabel* border = caption(border_, "border", "Border");
+    QLabel* borderColor = caption(borderColor_, "color", "Color");
+    QLabel* borderSpeed = caption(borderSpeed_, "speed", "Speed");
+
+    QGridLayout* g = P::grid({60, 40, 60, 40, 60, 40, 60, 40});
+    auto row = [g](int r, std::initializer_list<std::pair<QWidget*, int>> cells) {
+        P::controlRow(g, r);
+        int column = 0;
+        for (const auto& [widget, span] : cells) {
+            g->addWidget(widget, r, column, 1, span);
+            column += span;
+        }
+    };
+    auto* toggles = new QHBoxLayout;
+    toggles->setSpacing(P::kColumnGap);
+    for (QWidget* w : {static_cast<QWidget*>(bold_), static_cast<QWidget*>(italic_),
+                       static_cast<QWidget*>(underline_), static_cast<QWidget*>(arabic_)})
+        toggles->addWidget(w);
+    toggles->addStretch(1);
+    g->addWidget(font, 0, 0);
+    g->addWidget(fontList_, 0, 1, 1, 3);
+    g->addLayout(toggles, 0, 4, 1, 4);
+    P::controlRow(g, 0);
+    row(1, {{size, 1},
+            {sizeList_, 1},
+            {color, 1},
+            {color_, 1},
+            {align, 1},
+            {align_, 1},
+            {yOffset, 1},
+            {yOffset_, 1}});
+    g->setRowMinimumHeight(2, P::kRowGap);
+    g->addWidget(P::separator(this), 2, 0, 1, 8);
+    row(3, {{effect, 1}, {effect_, 3}, {speed, 1}, {speed_, 1}, {stay, 1}, {stay_, 1}});
+    g->setRowMinimumHeight(4, P::kRowGap);
+    g->addWidget(P::separator(this), 4, 0, 1, 8);
+    row(5, {{border, 1},
+            {border_, 3},
+            {borderColor, 1},
+            {borderColor_, 1},
+            {borderSpeed, 1},
+            {borderSpeed_, 1}});
+
+    // The box takes whatever room the panel has beyond the rows; the rows keep their widths.
+    auto* rows = new QHBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addLayout(g);
+    rows->addStretch(1);
+    auto* page = new QVBoxLayout(this);
+    QMargins margins = P::margins(kBoxTop, 0);
+    margins.setTop(kBoxTop - P::kTop); // the box is no row: its top is where it is
+    page->setContentsMargins(margins);
+    page->setSpacing(0);
+    page->addWidget(box_, 1);
+    page->addSpacing(kBoxGap);
+    page->addLayout(rows);
+}
+
+void TextItemControls::orderTabs() {
+    // Reading order, row by row, whatever the layout direction draws.
+    const QWidget* order[] = {box_,      fontList_, bold_,        italic_,     underline_, arabic_,
+                              sizeList_, color_,    align_,       yOffset_,    effect_,    speed_,
+                              stay_,     border_,   borderColor_, borderSpeed_};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+}
+
+QToolButton* TextItemControls::toggle(int kind, const QString& name) {
     auto* b = new QToolButton(this);
-    b->setGeometry(place);
     // The toggles switch the format of what is typed; they are never shown pressed.
     b->setCheckable(false);
     b->setAutoRaise(false);
     b->setIcon(FormatIcons::icon(static_cast<FormatIcons::Kind>(kind)));
-    b->setIconSize(QSize(place.width() - 2, place.height() - 2));
     b->setAccessibleName(name);
     b->setToolTip(name);
     b->setFocusPolicy(Qt::TabFocus);
+    const int side = toggleSide(b->fontMetrics());
+    b->setFixedSize(side, side);
+    b->setIconSize(QSize(side - 2, side - 2));
     return b;
+}
+
+void TextItemControls::sizeToggles() {
+    for (QToolButton* b : {bold_, italic_, underline_}) {
+        const int side = toggleSide(b->fontMetrics());
+        b->setFixedSize(side, side);
+        b->setIconSize(QSize(side - 2, side - 2));
+    }
+}
+
+void TextItemControls::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        sizeToggles();
+    QWidget::changeEvent(event);
 }
 
 void TextItemControls::showValues(const ProgramItem& item) {
@@ -131,9 +235,15 @@ TextAttributes TextItemControls::attributes() const {
     return a;
 }
 
-void TextItemControls::applyTexts(const UiText& texts) {
-    P::applyCaptions(captions_, texts);
-    P::refill(effect_, texts.effectNames());
-    P::refill(border_, texts.borderNames());
-    P::refill(borderColor_, texts.borderColorNames());
+void TextItemControls::applyTexts(const UiText* texts, const Mnemonic& taken) {
+    Mnemonic mnemonic = taken;
+    // In reading order: the box's letter before those of the rows below it.
+    P::applyCaptions({captions_.front()}, texts, mnemonic);
+    arabic_->setText(P::mark(QStringLiteral("Arabic"), QStringLiteral("Arabic"), mnemonic));
+    P::applyCaptions({captions_.begin() + 1, captions_.end()}, texts, mnemonic);
+    if (texts == nullptr)
+        return;
+    P::refill(effect_, texts->effectNames());
+    P::refill(border_, texts->borderNames());
+    P::refill(borderColor_, texts->borderColorNames());
 }

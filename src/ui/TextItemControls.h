@@ -28,7 +28,8 @@ public:
     void storeValues(ProgramItem& item) const;
     // What the preview draws with: the effect, Arabic, align and y offset chosen now.
     TextAttributes attributes() const;
-    void applyTexts(const UiText& texts);
+    // Captions and names from `texts` (built-in ones without), mnemonics after those `taken`.
+    void applyTexts(const UiText* texts, const Mnemonic& taken);
 
     RichTextBox* box() const { return box_; }
     QComboBox* fontList() const { return fontList_; }
@@ -47,8 +48,14 @@ public:
     QComboBox* borderColorList() const { return borderColor_; }
     QComboBox* borderSpeedList() const { return borderSpeed_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
-    QToolButton* toggle(QRect place, int kind, const QString& name);
+    QToolButton* toggle(int kind, const QString& name);
+    void sizeToggles();
+    void layOut();
+    void orderTabs();
 
     RichTextBox* box_;
     QComboBox* fontList_;

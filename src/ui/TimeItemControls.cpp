@@ -2,22 +2,47 @@
 
 #include "program/ProgramItem.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 
 namespace {
+
 using P = PanelControls;
+
+// The captions end at the lists, as the 60 pixels before them would have them, and take the room
+// to the panel's left edge: no language's caption is that short.
+constexpr int kCaptionWidth = 440 - 250;
+constexpr int kListWidth = 570 - 450;
+
 } // namespace
 
 TimeItemControls::TimeItemControls(QWidget* parent) : QWidget(parent) {
-    // The captions end where the layout puts them and may reach further left, where nothing is.
-    dateDelay_ = P::list(this, P::place(450, 180, 570, 200), P::numbers(1, 10), tr("Date stay time"));
-    QLabel* date = P::label(this, P::place(250, 180, 440, 200), QStringLiteral("Date stay time"));
-    date->setBuddy(dateDelay_);
-    timeDelay_ = P::list(this, P::place(450, 210, 570, 230), P::numbers(3, 10), tr("Time delay time"));
-    QLabel* time = P::label(this, P::place(250, 210, 440, 230), QStringLiteral("Time delay time"));
-    time->setBuddy(timeDelay_);
-    captions_ = {{date, "dateDelay"}, {time, "timeDelay"}};
+    dateDelay_ = P::list(this, P::numbers(1, 10), tr("Date stay time"));
+    timeDelay_ = P::list(this, P::numbers(3, 10), tr("Time delay time"));
+    QLabel* date = P::label(this, dateDelay_);
+    QLabel* time = P::label(this, timeDelay_);
+    captions_ = {{date, "dateDelay", QStringLiteral("Date stay time")},
+                 {time, "timeDelay", QStringLiteral("Time delay time")}};
+
+    QGridLayout* g = P::grid({kCaptionWidth, kListWidth});
+    P::controlRow(g, 0);
+    P::controlRow(g, 1);
+    g->addWidget(date, 0, 0);
+    g->addWidget(dateDelay_, 0, 1);
+    g->addWidget(time, 1, 0);
+    g->addWidget(timeDelay_, 1, 1);
+    auto* rows = new QHBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addLayout(g);
+    rows->addStretch(1);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(P::margins(180, 0));
+    page->addLayout(rows);
+    page->addStretch(1);
+    setTabOrder(dateDelay_, timeDelay_);
+    applyTexts(nullptr, Mnemonic());
 }
 
 void TimeItemControls::showValues(const ProgramItem& item) {
@@ -34,6 +59,7 @@ void TimeItemControls::storeValues(ProgramItem& item) const {
     }
 }
 
-void TimeItemControls::applyTexts(const UiText& texts) {
-    P::applyCaptions(captions_, texts);
+void TimeItemControls::applyTexts(const UiText* texts, const Mnemonic& taken) {
+    Mnemonic mnemonic = taken;
+    P::applyCaptions(captions_, texts, mnemonic);
 }

@@ -18,7 +18,8 @@ public:
 
     void showValues(const ProgramItem& item);
     void storeValues(ProgramItem& item) const;
-    void applyTexts(const UiText& texts);
+    // Captions from `texts` (built-in ones without), mnemonics after those `taken`.
+    void applyTexts(const UiText* texts, const Mnemonic& taken);
 
     QComboBox* dateDelayList() const { return dateDelay_; }
     QComboBox* timeDelayList() const { return timeDelay_; }

@@ -6,6 +6,7 @@
 #include "richtext/RichTextWriter.h"
 #include "ui/ColorButton.h"
 #include "ui/ItemPropertyPanel.h"
+#include "ui/Mnemonic.h"
 #include "ui/PictureItemControls.h"
 #include "ui/RichTextBox.h"
 #include "ui/TextItemControls.h"
@@ -280,8 +281,9 @@ TEST_F(PropertyPanel, ListsKeepTheirPositionsWhenTheLanguageChanges) {
     EXPECT_EQ(imageBorder->currentText(), texts.borderNames()[2]);
     const auto labels = panel->animationControls()->findChildren<QLabel*>();
     ASSERT_EQ(labels.size(), 1);
-    EXPECT_EQ(labels.front()->text(), texts.lookup(QStringLiteral("path")));
-    EXPECT_EQ(panel->imageControls()->modifyButton()->text(), texts.lookup(QStringLiteral("modify")));
+    EXPECT_EQ(Mnemonic::plain(labels.front()->text()), texts.lookup(QStringLiteral("path")));
+    EXPECT_EQ(Mnemonic::plain(panel->imageControls()->modifyButton()->text()),
+              texts.lookup(QStringLiteral("modify")));
     EXPECT_EQ(refreshed.count(), 0) << "new names are no new choice";
 }
 

@@ -31,9 +31,12 @@ RichText PanelTest::fileText(const QString& name) const {
 }
 
 bool pick(QComboBox* list, const QString& text) {
-    const int i = list->findText(text);
-    if (i < 0)
-        return false;
-    list->setCurrentIndex(i);
-    return true;
+    for (int i = 0; i < list->count(); ++i) {
+        // The marks that keep "<<" from mirroring are not what a person reads.
+        if (list->itemText(i).remove(QChar(0x200E)) == text) {
+            list->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
 }

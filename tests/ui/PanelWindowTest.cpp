@@ -95,17 +95,23 @@ SimulatedCardConfig cardAt1() {
 
 TEST(PanelWindow, TheControlsSitInThePanelFrameEachWithAName) {
     Editor e;
-    EXPECT_EQ(e.window->panelFrame()->geometry(), QRect(240, 70, 490, 273));
-    e.window->action(Command::AddText)->trigger();
     const QWidget* client = e.window->clientArea();
-    // Client pixels of the window, as the layout gives them.
-    EXPECT_EQ(QRect(e.box()->mapTo(client, QPoint(0, 0)), e.box()->size()), QRect(250, 90, 470, 100));
-    EXPECT_EQ(QRect(e.text()->colorButton()->mapTo(client, QPoint(0, 0)), e.text()->colorButton()->size()),
-              QRect(440, 230, 40, 20));
+    const QWidget* frame = e.window->panelFrame();
+    EXPECT_EQ(frame->mapTo(client, QPoint(0, 0)), QPoint(240, 70));
+    e.window->action(Command::AddText)->trigger();
+    // The window gives the panel at least the room its controls need.
+    EXPECT_GE(frame->width(), frame->minimumSizeHint().width());
+    EXPECT_GE(frame->height(), frame->minimumSizeHint().height());
     for (QWidget* w : e.panel()->findChildren<QWidget*>()) {
         const bool control = qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w) ||
                              qobject_cast<QLineEdit*>(w) || qobject_cast<RichTextBox*>(w);
-        EXPECT_TRUE(!control || !w->accessibleName().isEmpty()) << w->metaObject()->className();
+        if (!control)
+            continue;
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->metaObject()->className();
+        if (w->isVisibleTo(frame)) {
+            EXPECT_TRUE(frame->rect().contains(QRect(w->mapTo(frame, QPoint(0, 0)), w->size())))
+                << w->accessibleName().toStdString();
+        }
     }
 }
 
@@ -194,8 +200,8 @@ TEST(PanelWindow, WhatIsTypedShowsInThePreviewAsTheCardLightsIt) {
     SimulatedCard::instance().reset(cardAt1());
     Editor e;
     e.window->action(Command::AddText)->trigger();
-    ASSERT_TRUE(e.text()->alignList()->findText(QStringLiteral("||")) == 1);
-    e.text()->alignList()->setCurrentIndex(1);
+    ASSERT_EQ(e.text()->alignList()->count(), 3);
+    e.text()->alignList()->setCurrentIndex(1); // centred
     QTest::mouseClick(e.text()->boldButton(), Qt::LeftButton);
     QTest::keyClicks(e.box(), QStringLiteral("Hi 5"));
     const QImage shown = e.window->preview()->picture().convertToFormat(QImage::Format_RGB32);

@@ -1,16 +1,29 @@
-#include "app/UiText.h"
+#include "PanelFixture.h"
 
+#include "app/UiText.h"
+#include "ui/ItemPropertyPanel.h"
+#include "ui/Mnemonic.h"
+#include "ui/TextItemControls.h"
+#include "ui/WindowLook.h"
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTextEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
-#include <set>
-#include <utility>
 
-// Captions of fixed-width controls, in the application font, against the room the control gives
-// them. A caption that does not fit is elided on screen, so every one that may be must be listed.
+// Toolbar captions, in the application font, against the room a toolbar button has at its usual
+// width. The item panel grows with its captions instead: its check measures the laid-out controls.
 namespace {
 
 // Flat toolbar buttons are 64 pixels wide; the caption is drawn inside the button's frame.
@@ -20,30 +33,16 @@ int toolbarRoom() {
 
 const QStringList kToolbarKeys = {"text",   "image",     "animation",    "time",
                                   "delete", "checktime", "searchScreen", "send"};
-// Labels of the item panel, 60 pixels wide. The screen parameter window's captions are measured in
-// the laid-out window itself.
-const QStringList kNarrowLabelKeys = {"font",  "size", "color",  "align", "yOffset",   "effect",
-                                      "speed", "stay", "border", "path",  "dateDelay", "timeDelay"};
-
-// Captions that keep their meaning only at full length: the window elides them and shows the whole
-// text as a tooltip. Each entry is the language file's section and the key.
-const std::set<std::pair<QString, QString>> kElidedByDesign = {
-    {"German", "dateDelay"},  // "Datum halten:" and "Uhrzeit halten:": how long each is held, and
-    {"German", "timeDelay"},  // the cut still shows which is which
-    {"Spanish", "dateDelay"}, // "Pausa fecha:" and "Pausa hora:", likewise
-    {"Spanish", "timeDelay"},
-};
+// The panel's labels and the screen parameter window's captions grow with their windows: they
+// are measured in the laid-out windows.
 
 class CaptionFit : public ::testing::TestWithParam<int> {
 protected:
     void expectFits(const QStringList& keys, int room) const {
         UiText texts(QStringLiteral(DRAVIK_SOURCE_DIR));
         texts.loadUiTexts(GetParam());
-        const QString language = UiText::languageSection(GetParam());
         const QFontMetrics metrics(QApplication::font());
         for (const QString& key : keys) {
-            if (kElidedByDesign.count({language, key}) != 0)
-                continue;
             // Buttons hide a mnemonic's ampersand; labels here have none.
             const QString caption = texts.lookup(key).remove(u'&');
             // The window's own test: whether eliding to the room would cut anything.
@@ -58,11 +57,129 @@ TEST_P(CaptionFit, ToolbarCaptionsFitTheirButtons) {
     expectFits(kToolbarKeys, toolbarRoom());
 }
 
-TEST_P(CaptionFit, PanelLabelsFitTheirWidth) {
-    expectFits(kNarrowLabelKeys, 60);
-}
-
 INSTANTIATE_TEST_SUITE_P(Shipped, CaptionFit, ::testing::Range(1, UiText::kLanguageCount + 1),
                          [](const auto& info) { return UiText::languageSection(info.param).toStdString(); });
+
+// The caption as a label or button shows it: the mnemonic's mark is no character.
+QString shownText(const QString& caption) {
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        out.append(caption[i]);
+    }
+    return out;
+}
+
+QRect placeIn(const QWidget* w, const QWidget* panel) {
+    return QRect(w->mapTo(panel, QPoint(0, 0)), w->size());
+}
+
+// What of `w` is cut at its size, measured with its own font: empty when it shows all of it.
+std::string cutOf(QWidget* w, const QWidget* fontList) {
+    const QFontMetrics metrics = w->fontMetrics();
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        const QString text = shownText(label->text());
+        if (metrics.horizontalAdvance(text) > label->contentsRect().width())
+            return "label \"" + text.toStdString() + "\"";
+    } else if (auto* list = qobject_cast<QComboBox*>(w); list != nullptr && list != fontList) {
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.editable = false;
+        option.frame = true;
+        option.subControls = QStyle::SC_All;
+        // The entry is drawn a pixel inside the edit field on either side.
+        const int room =
+            list->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list)
+                .width() -
+            2;
+        for (int i = 0; i < list->count(); ++i) {
+            if (metrics.horizontalAdvance(list->itemText(i)) > room)
+                return "entry \"" + list->itemText(i).toStdString() + "\" of " +
+                       list->accessibleName().toStdString();
+        }
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w);
+               button != nullptr && !button->text().isEmpty()) {
+        if (button->width() < button->sizeHint().width())
+            return "button \"" + button->text().toStdString() + "\"";
+    }
+    // The format toggles show an icon the size of the font; nothing else is lower than it needs.
+    if (!qobject_cast<QToolButton*>(w) && w->height() < w->minimumSizeHint().height())
+        return "height of " + w->accessibleName().toStdString();
+    return {};
+}
+
+// The item panel in every language at the desktop's usual font sizes: no caption or list entry is
+// cut, no two controls overlap, and in Arabic each caption stands right of its control.
+class PanelFit : public PanelTest, public ::testing::WithParamInterface<int> {
+protected:
+    PanelFit() : font_(QApplication::font()) {
+        QFont font = font_;
+        font.setPointSize(GetParam());
+        QApplication::setFont(font);
+    }
+    ~PanelFit() override { QApplication::setFont(font_); }
+
+private:
+    QFont font_;
+};
+
+TEST_P(PanelFit, NothingIsCutOrOverlappedInAnyLanguage) {
+    auto panel = makePanel();
+    const QWidget* fontList = panel->textControls()->fontList();
+    for (int language = 1; language <= UiText::kLanguageCount; ++language) {
+        UiText texts(folder.path());
+        texts.loadUiTexts(language);
+        panel->setLayoutDirection(WindowLook::directionOf(language));
+        panel->applyTexts(texts);
+        const std::string where = UiText::languageSection(language).toStdString() + " at " +
+                                  std::to_string(GetParam()) + " pt, type ";
+        for (const ItemType type : {ItemType::Text, ItemType::Image, ItemType::Animation, ItemType::Time}) {
+            ProgramItem item = textItem(QStringLiteral("fit.rtf"));
+            if (type != ItemType::Text)
+                item = ProgramItem::withDefaults(type);
+            panel->showPanel(item);
+            QApplication::sendPostedEvents();
+            // The tightest the window can make it.
+            panel->resize(panel->minimumSizeHint());
+            QApplication::sendPostedEvents();
+            const std::string at = where + std::to_string(static_cast<int>(type)) + ": ";
+
+            QList<QWidget*> shown;
+            for (QWidget* w : panel->findChildren<QWidget*>()) {
+                const bool control = qobject_cast<QLabel*>(w) || qobject_cast<QComboBox*>(w) ||
+                                     qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                                     qobject_cast<QTextEdit*>(w);
+                if (control && w->isVisibleTo(panel.get()) && !qobject_cast<QComboBox*>(w->parentWidget()) &&
+                    !qobject_cast<QTextEdit*>(w->parentWidget()->parentWidget()))
+                    shown.append(w);
+            }
+            for (QWidget* w : shown) {
+                const std::string cut = cutOf(w, fontList);
+                EXPECT_TRUE(cut.empty()) << at << cut;
+                EXPECT_TRUE(panel->rect().contains(placeIn(w, panel.get())))
+                    << at << w->accessibleName().toStdString() << " leaves the panel";
+                auto* label = qobject_cast<QLabel*>(w);
+                if (label != nullptr && label->buddy() != nullptr &&
+                    qobject_cast<QComboBox*>(label->buddy()) && panel->layoutDirection() == Qt::RightToLeft) {
+                    EXPECT_GT(placeIn(label, panel.get()).left(), placeIn(label->buddy(), panel.get()).left())
+                        << at << "mirrored " << label->accessibleName().toStdString();
+                }
+            }
+            for (int i = 0; i < shown.size(); ++i) {
+                for (int j = i + 1; j < shown.size(); ++j) {
+                    EXPECT_FALSE(placeIn(shown[i], panel.get()).intersects(placeIn(shown[j], panel.get())))
+                        << at << shown[i]->accessibleName().toStdString() << " overlaps "
+                        << shown[j]->accessibleName().toStdString();
+                }
+            }
+            panel->hidePanel(item);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, PanelFit, ::testing::Values(9, 11, 14),
+                         [](const auto& info) { return std::to_string(info.param) + "pt"; });
 
 } // namespace

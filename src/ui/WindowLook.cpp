@@ -57,7 +57,10 @@ void WindowLook::placeOver(QWidget* window, const QWidget* parent) {
         return;
     const QRect free = screen->availableGeometry();
     const QRect over = parent != nullptr && parent->isVisible() ? parent->frameGeometry() : free;
-    const QSize size = window->frameGeometry().size().expandedTo(window->size());
+    QSize size = window->frameGeometry().size().expandedTo(window->size());
+    // Before its first showing a window has no frame yet: the parent's frame stands in for it.
+    if (window->frameGeometry().size() == window->size() && parent != nullptr)
+        size += parent->frameGeometry().size() - parent->size();
     QRect place(QPoint(0, 0), size);
     place.moveCenter(over.center());
     // Never partly off screen: the title bar and the whole window stay reachable.

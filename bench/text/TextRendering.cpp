@@ -1,7 +1,9 @@
 // A 2,000-character text item that changes face, size, weight and slant every few characters,
 // measured, drawn and read page by page as the page writer does, on a 16 × 384 screen. The Latin
 // faces lack its Chinese characters, which come from a fallback face. "Cold" starts each run with
-// an empty font cache; "Warm" keeps the cache as the encoder does.
+// an empty font cache; "Warm" keeps the cache as the encoder does. "Right-to-left words" is the
+// same with Arabic and Hebrew words among the Latin ones, without the right-to-left flag: the line
+// is ordered by the bidirectional algorithm and each run shaped whole.
 //
 // A hostile file: 120,000 distinct characters at the largest size rich text states, measured up
 // to what a full-colour 16 x 384 card holds, its first pages read and its preview drawn. Its peak
@@ -28,11 +30,15 @@ namespace {
 
 constexpr QSize kScreen(384, 16);
 
-RichText mixedText(int length) {
+const QString kLatinWords =
+    QStringLiteral("The quick brown fox jumps over the lazy dog 0123456789 \u4E2D\u6587 ");
+const QString kRightToLeftWords =
+    QStringLiteral("The quick \u0645\u0631\u062D\u0628\u0627 fox \u05E9\u05DC\u05D5\u05DD 2024 "
+                   "\u0628\u0627\u0644\u0639\u0631\u0628\u064A\u0629 dog \u4E2D\u6587 ");
+
+RichText mixedText(int length, const QString& words = kLatinWords) {
     const char* faces[] = {"DejaVu Sans", "DejaVu Serif", "Arial", "WenQuanYi Micro Hei", "DejaVu Sans Mono"};
     const int twips[] = {180, 200, 240, 270};
-    const QString words =
-        QStringLiteral("The quick brown fox jumps over the lazy dog 0123456789 \u4E2D\u6587 ");
     RichText text;
     for (int i = 0; i < length; ++i) {
         const int look = i / 3;
@@ -83,9 +89,18 @@ void warmCache(benchmark::State& state) {
         state.counters["pages"] = renderItem(fonts, text, static_cast<int>(state.range(0)));
 }
 
+void rightToLeftWords(benchmark::State& state) {
+    const RichText text = mixedText(2000, kRightToLeftWords);
+    FontCache fonts;
+    renderItem(fonts, text, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        state.counters["pages"] = renderItem(fonts, text, static_cast<int>(state.range(0)));
+}
+
 // Effect 0 lays out whole-character pages, effect 1 one continuous strip.
 BENCHMARK(coldCache)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(warmCache)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(rightToLeftWords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // \fs32767 (21,844 pixels) and `count` distinct characters from `first` on, in a face that lacks
 // most of them.
@@ -112,7 +127,8 @@ std::map<std::string, HostileCase> hostileCases() {
     rightToLeft.arabic = 1;
     return {{"pages", {U'\u4E00', pages}},
             {"strip", {U'\u4E00', strip}},
-            {"right_to_left", {U'\u0600', rightToLeft}}};
+            {"right_to_left", {U'\u0600', rightToLeft}},
+            {"right_to_left_runs", {U'\u0600', pages}}};
 }
 
 // What a send and the preview do with the text: measure up to the card's limit, draw a few
@@ -185,7 +201,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("hostileFile/" + entry.first).c_str(), hostileFile, entry.first)
             ->Unit(benchmark::kMillisecond);
     }
-    for (const std::string name : {"baseline", "pages", "strip", "right_to_left"}) {
+    for (const std::string name : {"baseline", "pages", "strip", "right_to_left", "right_to_left_runs"}) {
         benchmark::RegisterBenchmark(("peakMemory/" + name).c_str(), peakMemory, name)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);

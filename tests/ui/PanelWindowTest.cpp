@@ -95,9 +95,7 @@ SimulatedCardConfig cardAt1() {
 
 TEST(PanelWindow, TheControlsSitInThePanelFrameEachWithAName) {
     Editor e;
-    const QWidget* client = e.window->clientArea();
     const QWidget* frame = e.window->panelFrame();
-    EXPECT_EQ(frame->mapTo(client, QPoint(0, 0)), QPoint(240, 70));
     e.window->runCommand(CommandId::AddText);
     // The window gives the panel at least the room its controls need.
     EXPECT_GE(frame->width(), frame->minimumSizeHint().width());

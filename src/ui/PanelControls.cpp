@@ -13,7 +13,6 @@ namespace {
 
 // Where a list keeps a value none of its entries stands for.
 constexpr const char* kKeptValue = "keptValue";
-constexpr int kPanelWidth = 730 - 240;
 constexpr int kInset = 10;
 
 } // namespace

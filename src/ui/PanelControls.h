@@ -21,8 +21,7 @@ class UiText;
 // stands for.
 class PanelControls {
 public:
-    // The panel's top-left corner in the window; places below are measured from it.
-    static constexpr int kLeft = 240;
+    // The panel's top edge in the window, from which the rows' places are measured.
     static constexpr int kTop = 70;
     static constexpr int kColumnGap = 10;
     // Rows stand 30 apart. A row is 20 high with half of the 10 between rows on each side, so

@@ -95,8 +95,8 @@ SimulatedCardConfig cardAt1() {
 
 TEST(PanelWindow, TheControlsSitInThePanelFrameEachWithAName) {
     Editor e;
-    const QWidget* client = e.window->clientArea();
     const QWidget* frame = e.window->panelFrame();
+    const QWidget* client = e.window->clientArea();
     EXPECT_EQ(frame->mapTo(client, QPoint(0, 0)), QPoint(240, 70));
     e.window->action(Command::AddText)->trigger();
     // The window gives the panel at least the room its controls need.

@@ -69,11 +69,11 @@ QString Mnemonic::mark(const QString& caption, const QString& english) {
     }
     if (!ideographic)
         return caption;
-    // "字体(&F):" as Chinese, Japanese and Korean desktops write it.
+    // "字体(&F):" and "保存(&A)..." as Chinese, Japanese and Korean desktops write them.
     for (const QChar c : english) {
         if (c.isLetterOrNumber() && c.unicode() < 0x80 && take(c)) {
             QString out = caption;
-            static const QRegularExpression trailing(QStringLiteral("[:：]\\s*$"));
+            static const QRegularExpression trailing(QStringLiteral("(?:[:：]|\\.\\.\\.|…)\\s*$"));
             const auto colon = trailing.match(out);
             const qsizetype at = colon.hasMatch() ? colon.capturedStart() : out.size();
             return out.insert(at, QStringLiteral("(&") + c.toUpper() + u')');

@@ -41,6 +41,7 @@ TEST(Mnemonic, MarksAFreeLetterAndNeverSplitsJoinedLetters) {
         {"&Size:", "Size:", "&Size:"},      // given mnemonics stay
         {"字体:", "Font:", "字体(&N):"},    // borrowed, at the first free English letter
         {"フォント", "Effect", "フォント(&E)"},
+        {"名前を付けて保存...", "Save as...", "名前を付けて保存(&A)..."},
         {"الخط:", "Font:", "الخط:"}, // Arabic joins its letters: no mark
         {"Größe:", "Size:", "&Größe:"},
     };

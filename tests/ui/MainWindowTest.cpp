@@ -17,11 +17,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSet>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -321,6 +323,14 @@ TEST(MainWindow, LanguageChangeRelabelsMenusToolbarAndRoot) {
     // The item already named keeps its name; the next one takes the new word.
     w->action(Command::AddText)->trigger();
     EXPECT_TRUE(w->program().items().back().name.startsWith(german.lookup(QStringLiteral("text"))));
+
+    // Arabic mirrors the window at once: the tree moves to the right.
+    w->languageAction(4)->trigger();
+    runEventsFor(50ms);
+    EXPECT_GT(w->tree()->x(), w->panelFrame()->x());
+    w->languageAction(3)->trigger();
+    runEventsFor(50ms);
+    EXPECT_LT(w->tree()->x(), w->panelFrame()->x());
 }
 
 // Without language files the captions stay readable: the built-in English words are kept.
@@ -525,4 +535,34 @@ TEST(MainWindow, ToolbarCaptionsFitAtEveryFontSizeAndLanguage) {
     }
     QApplication::setFont(original);
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// Delete and Alt+arrows act on the selected item only while the tree has the keyboard: in the
+// rich-text box Delete stays the box's own key. Ctrl+1 adds a text wherever the keyboard is.
+TEST(MainWindow, TreeKeysActOnlyWhileTheTreeHasTheKeyboard) {
+    WindowFolder folder(kEnglish);
+    ScriptedFileChooser files;
+    auto w = folder.openWindow(files);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->action(Command::AddTime)->trigger();
+    w->action(Command::AddText)->trigger();
+    auto* box = w->panelFrame()->findChild<QTextEdit*>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("ab"));
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_Delete);
+    EXPECT_EQ(w->program().itemCount(), 2);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("b"));
+
+    w->tree()->setFocus();
+    QTest::keyClick(w->tree(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(w->program().items().front().type(), ItemType::Text);
+    QTest::keyClick(w->tree(), Qt::Key_Delete);
+    ASSERT_EQ(w->program().itemCount(), 1);
+    EXPECT_EQ(w->program().items().front().type(), ItemType::Time);
+    QTest::keyClick(w->tree(), Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(w->program().itemCount(), 2);
 }

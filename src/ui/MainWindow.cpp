@@ -96,6 +96,8 @@ void MainWindow::buildClientArea() {
     auto* treeColumn = new QVBoxLayout;
     treeColumn->setContentsMargins(0, kTreeDrop, 0, 0);
     treeColumn->addWidget(views_.tree);
+    // A panel that needs more room than it used to widens the window, not at the tree's cost.
+    views_.tree->setMinimumWidth(kTreeStretch);
     // Spacings rather than margins: a right-to-left layout mirrors them with the views.
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);

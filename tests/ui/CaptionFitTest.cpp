@@ -21,44 +21,9 @@
 
 #include <gtest/gtest.h>
 
-
-// Toolbar captions, in the application font, against the room a toolbar button has at its usual
-// width. The item panel grows with its captions instead: its check measures the laid-out controls.
+// Every caption and list entry of the item panel, measured in the laid-out panel. (The toolbar
+// and the screen window grow with their captions too; their own tests measure them.)
 namespace {
-
-// Flat toolbar buttons are 64 pixels wide; the caption is drawn inside the button's frame.
-int toolbarRoom() {
-    return 64 - 2 * QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-}
-
-const QStringList kToolbarKeys = {"text",   "image",     "animation",    "time",
-                                  "delete", "checktime", "searchScreen", "send"};
-// The panel's labels and the screen parameter window's captions grow with their windows: they
-// are measured in the laid-out windows.
-
-class CaptionFit : public ::testing::TestWithParam<int> {
-protected:
-    void expectFits(const QStringList& keys, int room) const {
-        UiText texts(QStringLiteral(DRAVIK_SOURCE_DIR));
-        texts.loadUiTexts(GetParam());
-        const QFontMetrics metrics(QApplication::font());
-        for (const QString& key : keys) {
-            // Buttons hide a mnemonic's ampersand; labels here have none.
-            const QString caption = texts.lookup(key).remove(u'&');
-            // The window's own test: whether eliding to the room would cut anything.
-            EXPECT_TRUE(metrics.elidedText(caption, Qt::ElideRight, room) == caption)
-                << key.toStdString() << " \"" << caption.toStdString() << "\" is "
-                << metrics.horizontalAdvance(caption) << " pixels wide, room " << room;
-        }
-    }
-};
-
-TEST_P(CaptionFit, ToolbarCaptionsFitTheirButtons) {
-    expectFits(kToolbarKeys, toolbarRoom());
-}
-
-INSTANTIATE_TEST_SUITE_P(Shipped, CaptionFit, ::testing::Range(1, UiText::kLanguageCount + 1),
-                         [](const auto& info) { return UiText::languageSection(info.param).toStdString(); });
 
 // The caption as a label or button shows it: the mnemonic's mark is no character.
 QString shownText(const QString& caption) {

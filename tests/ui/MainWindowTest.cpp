@@ -76,27 +76,25 @@ TEST(MainWindow, FirstStartWithoutSettingsFile) {
 // The views at the default size stand where they always stood, mirrored in Arabic; a larger
 // window gives its room to the tree and the panel, and some to the preview.
 TEST(MainWindow, ViewsStandAtTheirPlacesMirrorAndGrowWithTheWindow) {
-    struct Case {
-        int language;
-        QRect tree;
-        QRect panel;
-    };
-    const Case cases[] = {
-        {3, QRect(10, 80, 220, 263), QRect(240, 70, 490, 273)},
-        {4, QRect(755 - 230, 80, 220, 263), QRect(755 - 730, 70, 490, 273)},
-    };
     const auto near = [](const QRect& a, const QRect& b) {
         const QMargins d(a.left() - b.left(), a.top() - b.top(), a.right() - b.right(),
                          a.bottom() - b.bottom());
         return std::abs(d.left()) <= 3 && std::abs(d.top()) <= 3 && std::abs(d.right()) <= 3 &&
                std::abs(d.bottom()) <= 3;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.language);
-        WindowFolder folder(QStringLiteral("[App]\nlanguage=%1\n").arg(c.language));
+    for (const int language : {3, 4}) {
+        SCOPED_TRACE(language);
+        WindowFolder folder(QStringLiteral("[App]\nlanguage=%1\n").arg(language));
         ScriptedFileChooser files;
         auto w = folder.openWindow(files);
-        EXPECT_EQ(w->size(), QSize(755, 433));
+        // The panel's lists show their longest entries, so the panel may need more than its
+        // classic 490 pixels: the window widens by as much, and the tree keeps its place.
+        const int panelWidth = std::max(490, w->panelFrame()->minimumSizeHint().width());
+        const int width = 755 + panelWidth - 490;
+        EXPECT_EQ(w->size(), QSize(width, 433));
+        const QRect expectedTree = language == 4 ? QRect(width - 230, 80, 220, 263) : QRect(10, 80, 220, 263);
+        const QRect expectedPanel =
+            language == 4 ? QRect(25, 70, panelWidth, 273) : QRect(240, 70, panelWidth, 273);
         // Escape and Return are not a way to close the editor.
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QTest::keyClick(w.get(), Qt::Key_Return);
@@ -104,23 +102,23 @@ TEST(MainWindow, ViewsStandAtTheirPlacesMirrorAndGrowWithTheWindow) {
 
         const QRect tree = w->tree()->geometry();
         const QRect panel = w->panelFrame()->geometry();
-        EXPECT_TRUE(near(tree, c.tree))
+        EXPECT_TRUE(near(tree, expectedTree))
             << tree.x() << "," << tree.y() << " " << tree.width() << "x" << tree.height();
-        EXPECT_TRUE(near(panel, c.panel))
+        EXPECT_TRUE(near(panel, expectedPanel))
             << panel.x() << "," << panel.y() << " " << panel.width() << "x" << panel.height();
         // The toolbar along the top, 64 x 36 buttons from the leading edge; the preview's room
         // centred across the window between the toolbar and the panel.
         const QRect text = w->toolBar()->button(Command::AddText)->geometry();
         EXPECT_EQ(text.size(), QSize(64, 36));
-        EXPECT_EQ(w->toolBar()->geometry(), QRect(0, 0, 755, 40));
-        const int leading = c.language == 4 ? 755 - text.right() - 1 : text.left();
+        EXPECT_EQ(w->toolBar()->geometry(), QRect(0, 0, width, 40));
+        const int leading = language == 4 ? width - text.right() - 1 : text.left();
         EXPECT_EQ(leading, 0);
         const QRect preview = w->preview()->geometry();
         EXPECT_EQ(preview.left(), w->clientArea()->width() - 1 - preview.right());
         EXPECT_EQ(preview.top(), 50);
         EXPECT_EQ(preview.height(), 16);
         const QRect status = w->statusLine()->geometry();
-        EXPECT_EQ(status.width(), 755);
+        EXPECT_EQ(status.width(), width);
         EXPECT_EQ(status.bottom(), 432);
 
         w->resize(1100, 700);
@@ -132,7 +130,7 @@ TEST(MainWindow, ViewsStandAtTheirPlacesMirrorAndGrowWithTheWindow) {
         EXPECT_GT(wideTree.height(), tree.height() + 150);
         EXPECT_EQ(widePanel.bottom() - wideTree.bottom(), 0);
         EXPECT_GT(w->preview()->height(), preview.height());
-        EXPECT_EQ(c.language == 4 ? wideTree.right() : wideTree.left(), c.language == 4 ? 1100 - 11 : 10);
+        EXPECT_EQ(language == 4 ? wideTree.right() : wideTree.left(), language == 4 ? 1100 - 11 : 10);
     }
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }

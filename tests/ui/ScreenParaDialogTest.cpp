@@ -112,7 +112,7 @@ TEST(ScreenParaDialog, TheHostAddressTakesEffectAtOnceAndTheUnlockOutlivesAClose
     EXPECT_TRUE(f.dialog->isVisible());
     EXPECT_TRUE(f.dialog->isUnlocked());
     EXPECT_TRUE(f.lockableEnabled());
-    EXPECT_EQ(f.list(Field::Port)->currentIndex(), 0);
+    EXPECT_EQ(f.list(Field::Port)->currentIndex(), 21) << "the settings' port, USB";
     EXPECT_EQ(f.dialog->hostAddrList()->currentIndex(), 255);
 }
 

@@ -4,6 +4,7 @@
 #include "ui/WindowLook.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -143,10 +144,13 @@ void checkCombo(const QComboBox* combo, QStringList& out) {
     const QRect field =
         combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
     const int iconRoom = combo->iconSize().width() + 4;
+    // A list of many long names (the font list) opens wider than it stands: closed, it must show
+    // the chosen entry whole, open every one.
+    const int openWidth = combo->view() != nullptr ? combo->view()->minimumWidth() : 0;
     for (int i = 0; i < combo->count(); ++i) {
         const QString entry = combo->itemText(i);
         const int need = advance(combo, entry) + (combo->itemIcon(i).isNull() ? 0 : iconRoom);
-        if (need > field.width()) {
+        if (need > field.width() && (i == combo->currentIndex() || need > openWidth)) {
             out << QStringLiteral("%1 shows %2 pixels of entry '%3', which needs %4")
                        .arg(WindowWalker::describe(combo))
                        .arg(field.width())

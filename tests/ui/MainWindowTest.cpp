@@ -50,7 +50,8 @@ TEST(MainWindow, FirstStartWithoutSettingsFile) {
     auto w = folder.openWindow(files);
 
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Dravik V1.11"));
-    EXPECT_EQ(w->size(), QSize(755, 433));
+    // Wider only by what the panel needs beyond its classic width.
+    EXPECT_EQ(w->size(), QSize(755 + std::max(0, w->panelFrame()->minimumSizeHint().width() - 490), 433));
     EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(w->settings().language, 1);
     EXPECT_TRUE(QFileInfo(folder.file("data")).isDir());

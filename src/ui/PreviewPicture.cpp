@@ -69,7 +69,7 @@ QRect PreviewPicture::pictureRect() const {
 void PreviewPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.fillRect(rect(), Qt::black);
+    // Only the sign is black; around it the window's own background shows.
     if (picture_.isNull())
         return;
     const int z = zoom();

@@ -69,6 +69,8 @@ TextItemControls::TextItemControls(QWidget* parent) : QWidget(parent) {
     sizeList_ = P::list(this, P::numbers(9, 16), tr("Size"));
     color_ = new ColorButton(this);
     align_ = P::list(this, alignSymbols(), tr("Align"));
+    // The style draws a right-to-left list's entry right to left whatever marks it holds.
+    align_->setLayoutDirection(Qt::LeftToRight);
     yOffset_ = P::list(this, P::numbers(-9, 9), tr("Y offset"));
     effect_ = P::list(this, builtIn.effectNames(), tr("Effect"));
     effect_->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -198,10 +198,10 @@ TEST(PreviewZoom, ThePictureScaledByTheLargestWholeNumberThatFits) {
         int wrong = 0;
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x) {
+                // Around the sign the window's background shows.
                 const QPoint inPicture = QPoint(x, y) - at.topLeft();
-                const QRgb want =
-                    expected.rect().contains(inPicture) ? expected.pixel(inPicture) : qRgb(0, 0, 0);
-                wrong += shown.pixel(x, y) != want;
+                if (expected.rect().contains(inPicture))
+                    wrong += shown.pixel(x, y) != expected.pixel(inPicture);
             }
         EXPECT_EQ(wrong, 0) << "zoom " << c.zoom << " in " << c.area.width() << " x " << c.area.height();
         EXPECT_EQ(preview.toolTip(), QStringLiteral("16 x 96 LEDs, %1x").arg(c.zoom));

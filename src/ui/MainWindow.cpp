@@ -69,6 +69,7 @@ MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* paren
     });
     controller_->start(views_);
 
+    putPanelAfterTree();
     fitBottomBand();
     resize(QSize(kWidth, kHeight).expandedTo(minimumSizeHint()));
     WindowLook::placeOver(this, nullptr);
@@ -127,6 +128,20 @@ void MainWindow::fitBottomBand() {
     const int band = std::max(0, kHeight - bars - kRowBottom);
     bottomBand_->changeSize(0, band, QSizePolicy::Minimum, QSizePolicy::Fixed);
     client_->layout()->invalidate();
+}
+
+// Tab reads the window in order: the tree, then the panel's controls (the text first) in the
+// panel's own order; the panel was made before the tree and the toolbar's buttons after both.
+void MainWindow::putPanelAfterTree() {
+    QList<QWidget*> inPanel;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+        if (views_.panel->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) != 0)
+            inPanel.append(w);
+    QWidget* previous = views_.tree;
+    for (QWidget* w : inPanel) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 QFrame* MainWindow::panelFrame() const {

@@ -63,6 +63,7 @@ protected:
 private:
     void buildClientArea();
     void fitBottomBand();
+    void putPanelAfterTree();
 
     std::unique_ptr<EditorController> controller_;
     EditorViews views_;

@@ -95,7 +95,7 @@ void ProgramTreePanel::useActions(const CommandActions& actions) {
     for (const auto& [command, type] : addCommands) {
         QAction* action = actions.action(command);
         rootMenu_->addAction(action);
-        connect(action, &QAction::triggered, this, [this, type] { addItem(type); });
+        connect(action, &QAction::triggered, this, [this, item = type] { addItem(item); });
     }
     for (const auto& [command, run] : itemCommands) {
         QAction* action = actions.action(command);

@@ -565,3 +565,27 @@ TEST(MainWindow, TreeKeysActOnlyWhileTheTreeHasTheKeyboard) {
     QTest::keyClick(w->tree(), Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(w->program().itemCount(), 2);
 }
+
+// Tab reads the window as a person does: the tree, then the text, then the panel's controls, and
+// Shift+Tab walks back.
+TEST(MainWindow, TabGoesFromTheTreeToTheTextAndBack) {
+    WindowFolder folder(kEnglish);
+    ScriptedFileChooser files;
+    auto w = folder.openWindow(files);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->action(Command::AddText)->trigger();
+    auto* box = w->panelFrame()->findChild<QTextEdit*>();
+    ASSERT_NE(box, nullptr);
+    w->tree()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), box)
+        << QApplication::focusWidget()->metaObject()->className() << " "
+        << QApplication::focusWidget()->accessibleName().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), box) << "Tab leaves the text";
+    EXPECT_TRUE(w->panelFrame()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), w->tree());
+}

@@ -19,6 +19,7 @@
 #include "ui/ProgramSaver.h"
 #include "ui/ProgramTreePanel.h"
 #include "ui/QtFileChooser.h"
+#include "ui/QtTranslations.h"
 #include "ui/ScreenParaDialog.h"
 #include "ui/StatusLine.h"
 #include "ui/StoreQuestion.h"
@@ -48,6 +49,9 @@ EditorController::EditorController(const QString& folder, FileChooser* files, QW
     settings_.loadSettings(folder);
     texts_ = UiText(settings_.shareFolder);
     texts_.loadUiTexts(settings_.language);
+    // Qt's own dialogs and buttons speak the editor's language too.
+    qtTexts_ = std::make_unique<QtTranslations>();
+    qtTexts_->use(settings_.language);
     // Before any view is made, so every one of them is built in the language's direction.
     QGuiApplication::setLayoutDirection(WindowLook::directionOf(settings_.language));
     program_.setDataFolder(settings_.dataFolder);
@@ -184,6 +188,7 @@ void EditorController::chooseLanguage(int language) {
     actions_->checkLanguage(language);
     settings_.language = language;
     texts_.loadUiTexts(language);
+    qtTexts_->use(language);
     QGuiApplication::setLayoutDirection(WindowLook::directionOf(language));
     applyUiTexts();
 }

@@ -24,6 +24,7 @@ class ProgramEncoder;
 class ProgramSaver;
 class ProgramTreePanel;
 class QtTimerService;
+class QtTranslations;
 class QWidget;
 class ScreenParaDialog;
 class StatusLine;
@@ -109,6 +110,7 @@ private:
     UiText texts_;
     ProgramDocument document_;
     ProgramList& program_ = document_.items();
+    std::unique_ptr<QtTranslations> qtTexts_;
     std::unique_ptr<FileChooser> ownFiles_;
     FileChooser* files_;
     std::unique_ptr<ProgramSaver> saver_;

@@ -167,8 +167,11 @@ void ItemPropertyPanel::refreshPreview() {
     // The notice in the box of an unreadable text is not the item's text.
     if (!controls_->shows(ItemType::Text) || store_->textUnreadable())
         picture_ = LivePreview::black(screen);
-    else
+    else {
+        // Only the colours the screen has light up, as on the sign.
+        preview_.setColourMode(settings_.screenPara.rgb);
         picture_ = preview_.drawText(controls_->text()->box()->richText(), controls_->text()->attributes(),
                                      screen, settings_.color);
+    }
     emit previewRefreshed(picture_);
 }

@@ -22,9 +22,8 @@ constexpr std::array<const char*, kImageCount> kFiles = {
     ":/icons/searchscreen.svg", ":/icons/send.svg",   ":/icons/spare.svg",
 };
 
-// The colours the drawings are made in: their lines and their light areas.
+// The colours the drawings are made in: their lines (#26324a) and their light areas (#ffffff).
 constexpr QLatin1StringView kInk("#26324a");
-constexpr QLatin1StringView kPaper("#ffffff");
 
 // Both colours in one pass, so white ink does not then turn into paper.
 QString recoloured(const QString& svg, const QColor& ink, const QColor& paper) {

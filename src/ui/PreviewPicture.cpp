@@ -10,7 +10,6 @@
 
 PreviewPicture::PreviewPicture(QWidget* parent) : QWidget(parent) {
     setAccessibleName(tr("Preview"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 

@@ -42,6 +42,15 @@ QString message(const MainWindow& w, StatusMessage m) {
     return w.texts().message(m);
 }
 
+// An English window in front, with the keyboard, and a new text item shown.
+std::unique_ptr<MainWindow> activeWindowWithText(const WindowFolder& folder, ScriptedFileChooser& files) {
+    auto w = folder.openWindow(files);
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->action(Command::AddText)->trigger();
+    return w;
+}
+
 } // namespace
 
 TEST(MainWindow, FirstStartWithoutSettingsFile) {
@@ -571,10 +580,7 @@ TEST(MainWindow, TreeKeysActOnlyWhileTheTreeHasTheKeyboard) {
 TEST(MainWindow, TabGoesFromTheTreeToTheTextAndBack) {
     WindowFolder folder(kEnglish);
     ScriptedFileChooser files;
-    auto w = folder.openWindow(files);
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    w->action(Command::AddText)->trigger();
+    auto w = activeWindowWithText(folder, files);
     auto* box = w->panelFrame()->findChild<QTextEdit*>();
     ASSERT_NE(box, nullptr);
     w->tree()->setFocus();

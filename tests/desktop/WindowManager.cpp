@@ -43,23 +43,32 @@ bool WindowManager::start(const QString& display, const QString& home, std::chro
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.setStandardOutputFile(QProcess::nullDevice());
-    process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!process_.waitForStarted(5000)) {
-        *error = QStringLiteral("openbox did not start: ") + process_.errorString();
-        return false;
+    // openbox now and then gives up on a display that has just come up; a second start takes it.
+    constexpr int kAttempts = 3;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!process_.waitForStarted(5000)) {
+            *error = QStringLiteral("openbox did not start: ") + process_.errorString();
+            return false;
+        }
+        // A window manager announces itself on the root window once it has taken the screen.
+        const bool managing = runEventsUntil(
+            [&] {
+                return process_.state() == QProcess::Running &&
+                       rootProperty(display, QStringLiteral("_NET_SUPPORTING_WM_CHECK"))
+                           .contains("window id");
+            },
+            limit);
+        if (managing)
+            return true;
+        if (process_.state() == QProcess::Running) {
+            *error = QStringLiteral("openbox never took the screen");
+            return false;
+        }
+        *error =
+            QStringLiteral("openbox ended at start: ") + QString::fromLocal8Bit(process_.readAll()).trimmed();
     }
-    // A window manager announces itself on the root window once it has taken the screen.
-    const bool managing = runEventsUntil(
-        [&] {
-            return process_.state() == QProcess::Running &&
-                   rootProperty(display, QStringLiteral("_NET_SUPPORTING_WM_CHECK")).contains("window id");
-        },
-        limit);
-    if (!managing)
-        *error = process_.state() == QProcess::Running ? QStringLiteral("openbox never took the screen")
-                                                       : QStringLiteral("openbox ended at start");
-    return managing;
+    return false;
 }
 
 QMargins WindowManager::frameOf(const QString& display, const QString& window) {

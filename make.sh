@@ -26,7 +26,7 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb xdotool x11-apps x11-ut
   lintian desktop-file-utils appstream man-db groff-base dbus-x11)
 # CPack's Debian generator computes the dependencies with dpkg-shlibdeps and strips with binutils.
 PACKAGE_PACKAGES=(dpkg-dev binutils file)
-SCREENSHOT_PACKAGES=(xvfb xdotool x11-apps x11-utils netpbm)
+SCREENSHOT_PACKAGES=(xvfb xdotool x11-apps x11-utils netpbm openbox)
 # The look check's screenshots: under openbox, with qt6ct giving the font size and a dark palette.
 LOOK_PACKAGES=(xvfb xdotool x11-apps x11-utils netpbm openbox qt6ct)
 BENCH_PACKAGES=(libbenchmark-dev)

@@ -1,25 +1,41 @@
 #!/usr/bin/env bash
-# The manual's screenshots, taken of the real dravik on a private X server, so they always show
-# the program as it is.
+# The manual's screenshots, taken of the real dravik on a private X server with a window manager,
+# so they always show the program as it is: the main window with the example program's text item
+# selected and lit in the preview, the Tools menu open, and the screen window.
 #   tools/screenshots.sh BUILD_FOLDER OUTPUT_FOLDER
 # BUILD_FOLDER holds dravik and language/ (./make.sh screenshots passes build/); the pictures go
-# to OUTPUT_FOLDER/<manual language>/. Needs Xvfb, xdotool, xwd, xwininfo and netpbm.
+# to OUTPUT_FOLDER/<manual language>/. Needs Xvfb, openbox, xdotool, xprop, xwd, xwininfo and netpbm.
+#
+# Where the system allows a private mount namespace (unshare), the program runs from
+# /home/sam/Dravik on a private /home, so the paths in the pictures are a person's, not a
+# temporary folder's; elsewhere it runs from a temporary folder.
 set -euo pipefail
+
+if [ -z "${DRAVIK_SHOTS_PRIVATE:-}" ] && unshare -rm true 2>/dev/null; then
+  exec env DRAVIK_SHOTS_PRIVATE=1 unshare -rm "$0" "$@"
+fi
 
 build=$(realpath "$1")
 out=$(realpath -m "$2")
 source_dir=$(realpath "$(dirname "$0")/..")
-title="Dravik V1.11"
+for tool in Xvfb openbox xdotool xprop xwd xwininfo xwdtopnm pnmpaste pnmtopng; do
+  command -v "$tool" >/dev/null || { echo "screenshots: $tool is missing (./make.sh screenshots installs it)" >&2; exit 1; }
+done
 
 work=$(mktemp -d)
-xvfb=""
-editor=""
+xvfb="" wm="" editor=""
 cleanup() {
   [ -n "$editor" ] && kill "$editor" 2>/dev/null || true
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+people="$work/home"
+if [ -n "${DRAVIK_SHOTS_PRIVATE:-}" ] && mount -t tmpfs tmpfs /home 2>/dev/null; then
+  people=/home
+fi
 
 # Xvfb picks a free display itself and writes its number once it takes clients.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
@@ -31,61 +47,107 @@ done
 [ -s "$work/display" ] || { echo "screenshots: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
-# The window, with the popups (menus) open over it pasted in: X draws a popup into its own window
-# only, so a grab of the screen would show it black.
+mkdir -p "$work/wm"
+HOME="$work/wm" XDG_CONFIG_HOME="$work/wm" DBUS_SESSION_BUS_ADDRESS=disabled: openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
+  { echo "screenshots: openbox did not take the screen" >&2; exit 1; }
+
+# Where X has a window on the screen (xdotool's answer is off under a reparenting window manager).
+place() {
+  xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *\(-*[0-9]*\)/x=\1/p; s/^ *Absolute upper-left Y: *\(-*[0-9]*\)/y=\1/p'
+}
+
+# The window, with the menus open over it pasted in: X draws a popup into its own window only, so
+# neither the window's picture nor the screen's (without a compositor) shows it.
 grab() {
-  local window=$1 file=$2 main id geometry
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  local wx=$X wy=$Y
-  main=$(printf '0x%x' "$window")
+  local window=$1 file=$2 x y wx wy popup
+  eval "$(place "$window")"
+  wx=$x wy=$y
   xwd -id "$window" -silent | xwdtopnm 2>/dev/null >"$work/shot.pnm"
-  while read -r id geometry; do
-    [ "$id" = "$main" ] && continue
-    local px=${geometry#*+}
-    local py=${px#*+}
-    px=${px%%+*}
-    xwd -id "$id" -silent | xwdtopnm 2>/dev/null >"$work/popup.pnm"
-    pnmpaste "$work/popup.pnm" $((px - wx)) $((py - wy)) "$work/shot.pnm" >"$work/pasted.pnm"
-    mv "$work/pasted.pnm" "$work/shot.pnm"
-  done < <(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) "dravik": ("dravik" "dravik") *\([0-9]*x[0-9]*+[0-9]*+[0-9]*\).*/\1 \2/p')
+  for popup in $(xdotool search --onlyvisible --pid "$editor" 2>/dev/null); do
+    [ "$popup" = "$window" ] && continue
+    xwininfo -id "$popup" | grep -q "Override Redirect State: yes" || continue
+    eval "$(place "$popup")"
+    xwd -id "$popup" -silent | xwdtopnm 2>/dev/null >"$work/popup.pnm"
+    pnmpaste "$work/popup.pnm" $((x - wx)) $((y - wy)) "$work/shot.pnm" >"$work/pasted.pnm" 2>/dev/null &&
+      mv "$work/pasted.pnm" "$work/shot.pnm"
+  done
   mkdir -p "$(dirname "$file")"
   pnmtopng <"$work/shot.pnm" >"$file.tmp" 2>/dev/null
   mv "$file.tmp" "$file"
+  echo "$file"
+}
+
+key() {
+  xdotool key --clearmodifiers "$@"
+  sleep 0.7
 }
 
 # The example program for a 16 x 96 red-green sign, in the language of each manual.
-for manual in en:3 zh_CN:1; do
+for manual in ${DRAVIK_SHOTS_MANUALS:-en:3 zh_CN:1}; do
   name=${manual%%:*}
   language=${manual##*:}
-  home="$work/$name"
-  mkdir -p "$home/language" "$home/data" "$home/user" "$home/runtime"
-  chmod 700 "$home/runtime"
+  home="$people/sam/Dravik"
+  rm -rf "$people/sam"
+  mkdir -p "$home/language" "$home/data" "$home/user" "$work/runtime-$name"
+  chmod 700 "$work/runtime-$name"
   cp "$build/dravik" "$home/"
   cp "$build"/language/*.ini "$home/language/"
   cp "$source_dir/examples/data/"* "$home/data/"
   cp -r "$source_dir/examples/pictures" "$home/"
-  cp "$source_dir/examples/welcome.xml" "$home/"
+  cp "$source_dir/examples/welcome.xml" "$home/user/welcome.xml"
   printf '[App]\nlanguage=%s\nxmlFileName=%s\nport=21\nhostAddr=1\naddr=1\nyIndex=2\nxIndex=3\nrgb=1\n' \
-    "$language" "$home/welcome.xml" >"$home/app.ini"
+    "$language" "$home/user/welcome.xml" >"$home/app.ini"
 
-  QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$home/runtime" LANG=C.UTF-8 "$home/dravik" 2>/dev/null &
+  (cd "$people/sam" && HOME="$people/sam" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime-$name" \
+    DBUS_SESSION_BUS_ADDRESS=disabled: LANG=C.UTF-8 exec "$home/dravik" 2>"$work/stderr-$name") &
   editor=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name "$title" | head -n1)
-  [ -n "$window" ] || { echo "screenshots: no window appeared for $name" >&2; exit 1; }
-  sleep 2 # the first paint and the status line's file name
-  # The first item selected, so the preview and the properties show it.
+  window=""
+  for _ in $(seq 300); do
+    window=$(xdotool search --onlyvisible --pid "$editor" 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$editor" 2>/dev/null || break
+    sleep 0.2
+  done
+  [ -n "$window" ] || { echo "screenshots: no window appeared for $name" >&2; cat "$work/stderr-$name" >&2; exit 1; }
+  sleep 2 # the first paint
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  xdotool mousemove --window "$window" 120 131 click 1
+
+  # The text item selected from the keyboard, so the preview and the properties show it.
+  xdotool mousemove --window "$window" 60 $((HEIGHT - 60)) click 1
+  sleep 0.5
+  key Home Down
   sleep 1
   grab "$window" "$out/$name/main-window.png"
 
-  # A click on the menu bar's second title, as keys reach no window without a window manager.
-  xdotool mousemove --window "$window" 62 10 click 1
-  sleep 2
+  # The menus from the first title along the bar: the second is Tools, the third System.
+  xdotool mousemove --window "$window" 20 8 click 1
+  sleep 0.7
+  key Right
   grab "$window" "$out/$name/tool-menu.png"
-  xdotool key Escape
+  key Right Return
+  screen=""
+  for _ in $(seq 50); do
+    for candidate in $(xdotool search --onlyvisible --pid "$editor" 2>/dev/null); do
+      [ "$candidate" = "$window" ] && continue
+      xwininfo -id "$candidate" | grep -q "Override Redirect State: no" && screen=$candidate
+    done
+    [ -n "$screen" ] && break
+    sleep 0.2
+  done
+  [ -n "$screen" ] || { echo "screenshots: the screen window did not open for $name" >&2; exit 1; }
+  sleep 1.5
+  grab "$screen" "$out/$name/screen-window.png"
+  key Escape
 
   # The window may be gone before the keys are released.
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
   xdotool key --window "$window" ctrl+q 2>/dev/null || true
   for _ in $(seq 300); do
     kill -0 "$editor" 2>/dev/null || break
@@ -97,5 +159,4 @@ for manual in en:3 zh_CN:1; do
   fi
   wait "$editor" || true
   editor=""
-  echo "$out/$name/main-window.png $out/$name/tool-menu.png"
 done

@@ -2,6 +2,8 @@
 // black for everything but a text item, and the text as its file will give it to the card.
 #include "PanelFixture.h"
 
+#include "encode/ProgramEncoder.h"
+#include "encode/StreamPages.h"
 #include "ui/ColorButton.h"
 #include "ui/ItemPropertyPanel.h"
 #include "ui/PreviewPicture.h"
@@ -152,6 +154,43 @@ TEST_F(Preview, ShowsTheTextAsItsFileGivesItInTheConfiguredAutomaticColour) {
 
     EXPECT_EQ(panel->previewedText().text, QStringLiteral("MM"));
     EXPECT_TRUE(panel->previewedText().formats.front().autoColor);
+}
+
+// On a red-green and on a red sign the panel's preview is the card's first page: blue lights
+// nothing, yellow only the colours the screen has.
+TEST_F(Preview, ShowsOnlyTheColoursTheScreenHasAsTheCardsFirstPage) {
+    // Blue, then yellow (the file's colour table is red, green, blue).
+    writeTextFile(settings.dataFolder + QStringLiteral("blue.rtf"),
+                  "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans Mono;}}{\\colortbl;\\red0\\green0\\blue255;"
+                  "\\red255\\green255\\blue0;}\\f0\\fs24\\cf1 MM\\cf2 MM\\par}");
+    for (const int rgb : {1, 0}) {
+        settings.screenPara.rgb = static_cast<std::uint8_t>(rgb);
+        auto panel = makePanel();
+        ProgramItem item = textItem(QStringLiteral("blue.rtf"));
+        item.effect = 0;
+        panel->showPanel(item);
+        const QImage shown = panel->previewPicture();
+
+        ProgramEncoder encoder(settings.dataFolder);
+        const SendGeometry geometry{static_cast<std::uint8_t>(rgb), 16, 64};
+        ASSERT_TRUE(encoder.encodeProgram(std::vector<ProgramItem>{item}, geometry).ok());
+        const auto pages = StreamPages::read(encoder.stream(), geometry);
+        ASSERT_TRUE(pages.has_value());
+        ASSERT_EQ(shown.size(), QSize(64, 16));
+        std::set<QRgb> colours;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const std::uint8_t leds = pages->lit(0, 0, x, y);
+                const QRgb expected =
+                    qRgb(leds & StreamPages::kRed ? 255 : 0, leds & StreamPages::kGreen ? 255 : 0,
+                         leds & StreamPages::kBlue ? 255 : 0);
+                ASSERT_EQ(shown.pixel(x, y), expected) << "rgb " << rgb << " at " << x << "," << y;
+                colours.insert(expected);
+            }
+        }
+        const QRgb yellowShown = rgb == 1 ? qRgb(255, 255, 0) : qRgb(255, 0, 0);
+        EXPECT_EQ(colours, (std::set<QRgb>{qRgb(0, 0, 0), yellowShown})) << "rgb " << rgb;
+    }
 }
 
 // A picture no two LEDs of which are alike, so a shifted or mirrored copy fails.

@@ -234,8 +234,11 @@ SimulatedBusConfig simulatedBusConfigFromEnvironment(const EnvironmentLookup& lo
     SimulatedBusConfig bus;
     for (long n = 1; n <= count; ++n) {
         SimulatedCardConfig card = first;
-        if (n > 1 && !card.statePath.empty())
-            card.statePath += "-" + std::to_string(n);
+        if (n > 1 && !card.statePath.empty()) {
+            // Appended in two steps: GCC 12 at -O3 warns falsely on "-" + std::to_string(n).
+            card.statePath += '-';
+            card.statePath += std::to_string(n);
+        }
         if (static_cast<std::size_t>(n) <= serials.size())
             card.serial = serials[static_cast<std::size_t>(n - 1)];
         bus.cards.push_back(std::move(card));

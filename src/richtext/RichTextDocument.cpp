@@ -106,3 +106,43 @@ RichText RichTextDocument::fromDocument(const QTextDocument& document) {
     }
     return out;
 }
+
+void RichTextDocument::insert(const RichText& text, QTextCursor& cursor) {
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    const qsizetype count = qMin(text.text.size(), static_cast<qsizetype>(text.formats.size()));
+    qsizetype i = 0;
+    while (i < count) {
+        const CharFormat& format = text.formats[static_cast<std::size_t>(i)];
+        if (text.text.at(i) == kParagraphMark) {
+            cursor.insertBlock(cursor.blockFormat(), toCharFormat(format));
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < count && text.text.at(end) != kParagraphMark &&
+               text.formats[static_cast<std::size_t>(end)] == format)
+            ++end;
+        cursor.insertText(text.text.sliced(i, end - i), toCharFormat(format));
+        i = end;
+    }
+    cursor.endEditBlock();
+}
+
+std::vector<CharFormat> RichTextDocument::formatsBetween(const QTextDocument& document, int from, int to) {
+    std::vector<CharFormat> out;
+    const QFont defaultFont = document.defaultFont();
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || fragment.position() >= to ||
+                fragment.position() + fragment.length() <= from)
+                continue;
+            CharFormat format = fromCharFormat(fragment.charFormat(), defaultFont);
+            if (out.empty() || !(out.back() == format))
+                out.push_back(std::move(format));
+        }
+    }
+    return out;
+}

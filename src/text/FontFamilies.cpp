@@ -1,9 +1,12 @@
 #include "text/FontFamilies.h"
 
+#include "text/FontMatcher.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 QStringList fontFamilies() {
     std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), &FcPatternDestroy);
@@ -32,4 +35,13 @@ QStringList sortedFamilies(QStringList names) {
     });
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
+}
+
+QString standInFamily(const QString& family) {
+    // Regular weight, roman and a panel size: the family, not a style of it, is what is asked.
+    constexpr int kEm = 16;
+    std::optional<FontMatch> found = FontMatcher::matchFamily(family, false, false, kEm);
+    if (!found)
+        found = FontMatcher::matchSansSerif(false, false, kEm);
+    return found ? found->family : QString();
 }

@@ -68,6 +68,9 @@ std::optional<FontMatch> FontMatcher::describe(const FcPattern* pattern, bool bo
     FontMatch out;
     out.file = QByteArray(reinterpret_cast<const char*>(file));
     FcPatternGetInteger(pattern, FC_INDEX, 0, &out.index);
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(pattern, FC_FAMILY, 0, &family) == FcResultMatch)
+        out.family = QString::fromUtf8(reinterpret_cast<const char*>(family));
     // The usual configuration marks synthesis itself (embolden, a slanting matrix) and then reports
     // the weight and slant asked for; without it the face's own weight and slant tell.
     int weight = FC_WEIGHT_REGULAR;

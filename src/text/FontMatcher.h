@@ -10,7 +10,8 @@ typedef struct _FcPattern FcPattern;
 // A face chosen by fontconfig, and what must be synthesised because the family lacks it.
 struct FontMatch {
     QByteArray file;
-    int index = 0; // face within the file
+    QString family; // the face's family name, as the list of families spells it
+    int index = 0;  // face within the file
     bool emboldened = false;
     bool slanted = false;
     bool scalable = true; // outlines: the same face serves every size

@@ -1,6 +1,7 @@
 #include "ui/ItemPropertyPanel.h"
 
 #include "app/AppSettings.h"
+#include "app/UiText.h"
 #include "program/ProgramItem.h"
 #include "ui/FileChooser.h"
 #include "ui/ItemControlsStack.h"
@@ -140,11 +141,8 @@ void ItemPropertyPanel::hidePanel(const ProgramItem& item) {
 
 void ItemPropertyPanel::applyTexts(const UiText& texts) {
     controls_->applyTexts(texts, menuLetters(window()));
+    controls_->text()->box()->pastePlainAction()->setText(texts.lookup(QStringLiteral("pastePlain")));
     store_->applyTexts(texts);
-}
-
-void ItemPropertyPanel::applyTextFormat() {
-    formatter_->apply();
 }
 
 void ItemPropertyPanel::applyDefaultFormat() {

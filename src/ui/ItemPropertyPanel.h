@@ -52,9 +52,6 @@ public:
     void setSelectedItem(SelectedItem source) { selected_ = std::move(source); }
     void setMessageSink(MessageSink sink) { report_ = std::move(sink); }
 
-    // The face, size, colour and the three toggles to the selection, or to the word at the caret
-    // and what is typed next; the face, size and colour become the settings' last choice.
-    void applyTextFormat();
     // A found screen starts over in red: the colour button shows the settings' colour and what is
     // typed next takes the format built from the settings, without bold, italic or underline.
     // The text already typed keeps its format.
@@ -69,6 +66,7 @@ public:
     // not written anywhere.
     void storeControls(ProgramItem& item) const;
 
+    // The B, I and U buttons: what the selection or the caret has.
     bool boldOn() const;
     bool italicOn() const;
     bool underlineOn() const;

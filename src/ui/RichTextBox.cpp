@@ -1,9 +1,19 @@
 #include "ui/RichTextBox.h"
 
+#include "richtext/PasteFilter.h"
 #include "richtext/RichTextDocument.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <memory>
 
 #include <utility>
 
@@ -45,6 +55,20 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
         if (!quiet_)
             emit contentEdited();
     });
+    pastePlain_ = new QAction(tr("Paste as plain text"), this);
+    pastePlain_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    pastePlain_->setShortcutContext(Qt::WidgetShortcut);
+    connect(pastePlain_, &QAction::triggered, this, &RichTextBox::pastePlainText);
+}
+
+void RichTextBox::keyPressEvent(QKeyEvent* event) {
+    // Taken here rather than as a shortcut, so no window's shortcut can take it from the box.
+    if (event->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_V)) {
+        pastePlainText();
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 QSize RichTextBox::sizeHint() const {
@@ -90,22 +114,21 @@ void RichTextBox::showNotice(const QString& notice) {
     });
 }
 
-void RichTextBox::applyFormat(const CharFormat& format) {
-    const QTextCharFormat qtFormat = RichTextDocument::toCharFormat(format);
+void RichTextBox::applyFormat(const QTextCharFormat& change) {
     quietly(quiet_, [&] {
         QTextCursor cursor = textCursor();
         if (!cursor.hasSelection()) {
             QTextCursor word = cursor;
             word.select(QTextCursor::WordUnderCursor);
             if (word.hasSelection())
-                word.mergeCharFormat(qtFormat);
+                word.mergeCharFormat(change);
             // An empty box's first block keeps the format the box types with at its start.
             if (document()->isEmpty())
-                cursor.setBlockCharFormat(qtFormat);
+                cursor.mergeBlockCharFormat(change);
         } else {
-            cursor.mergeCharFormat(qtFormat);
+            cursor.mergeCharFormat(change);
         }
-        mergeCurrentCharFormat(qtFormat);
+        mergeCurrentCharFormat(change);
     });
 }
 
@@ -119,4 +142,72 @@ void RichTextBox::setTypingFormat(const CharFormat& format) {
         cursor.setCharFormat(qtFormat);
         setTextCursor(cursor);
     });
+}
+
+CharFormat RichTextBox::typingFormat() const {
+    return RichTextDocument::fromCharFormat(currentCharFormat(), document()->defaultFont());
+}
+
+std::vector<CharFormat> RichTextBox::caretFormats() const {
+    const QTextCursor cursor = textCursor();
+    std::vector<CharFormat> formats;
+    if (cursor.hasSelection())
+        formats =
+            RichTextDocument::formatsBetween(*document(), cursor.selectionStart(), cursor.selectionEnd());
+    if (formats.empty())
+        formats.push_back(typingFormat());
+    return formats;
+}
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const {
+    return source != nullptr && (source->hasHtml() || source->hasText());
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData* source) {
+    if (isReadOnly() || !canInsertFromMimeData(source))
+        return;
+    const PasteFilter filter(faces_, typingFormat());
+    if (source->hasHtml()) {
+        QTextDocument pasted;
+        pasted.setHtml(source->html());
+        insertKept(filter.filter(pasted));
+    } else {
+        insertKept(filter.filterPlain(source->text()));
+    }
+}
+
+void RichTextBox::pastePlainText() {
+    if (isReadOnly())
+        return;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* source = clipboard != nullptr ? clipboard->mimeData() : nullptr;
+    if (source == nullptr || !source->hasText())
+        return;
+    insertKept(PasteFilter(faces_, typingFormat()).filterPlain(source->text()));
+}
+
+void RichTextBox::insertKept(const RichText& kept) {
+    QTextCursor cursor = textCursor();
+    RichTextDocument::insert(kept, cursor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void RichTextBox::contextMenuEvent(QContextMenuEvent* event) {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* source = clipboard != nullptr ? clipboard->mimeData() : nullptr;
+    pastePlain_->setEnabled(!isReadOnly() && source != nullptr && source->hasText());
+    // Right after Paste, where people look for it.
+    const QList<QAction*> entries = menu->actions();
+    QAction* before = nullptr;
+    for (qsizetype i = 0; i + 1 < entries.size(); ++i) {
+        if (entries[i]->objectName() == QStringLiteral("edit-paste"))
+            before = entries[i + 1];
+    }
+    if (before != nullptr)
+        menu->insertAction(before, pastePlain_);
+    else
+        menu->addAction(pastePlain_);
+    menu->exec(event->globalPos());
 }

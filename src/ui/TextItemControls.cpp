@@ -168,8 +168,8 @@ void TextItemControls::orderTabs() {
 
 QToolButton* TextItemControls::toggle(int kind, const QString& name) {
     auto* b = new QToolButton(this);
-    // The toggles switch the format of what is typed; they are never shown pressed.
-    b->setCheckable(false);
+    // Checked while the selection, or the text at the caret, has the format.
+    b->setCheckable(true);
     b->setAutoRaise(false);
     b->setIcon(FormatIcons::icon(static_cast<FormatIcons::Kind>(kind)));
     b->setAccessibleName(name);

@@ -119,7 +119,7 @@ TEST_F(PropertyPanel, SizeTwelveWithNothingSelectedGoesToTheCaretWordAndIsChosen
     EXPECT_EQ(next->textControls()->colorButton()->color(), QColor(0, 255, 0));
 }
 
-TEST_F(PropertyPanel, EachToggleClickedTwiceEndsAsItWasAndReappliesTheWholeFormat) {
+TEST_F(PropertyPanel, EachToggleClickedTwiceEndsAsItWasAndShowsWhatItApplies) {
     settings.font = kMono;
     settings.size = 5;         // 14 points
     settings.color = 0xFF0000; // blue
@@ -146,7 +146,7 @@ TEST_F(PropertyPanel, EachToggleClickedTwiceEndsAsItWasAndReappliesTheWholeForma
         for (const bool expectOn : {true, false}) {
             QTest::mouseClick(c.button, Qt::LeftButton);
             EXPECT_EQ(c.on(*panel), expectOn) << c.name;
-            EXPECT_FALSE(c.button->isChecked() || c.button->isDown()) << c.name << ": never shown pressed";
+            EXPECT_EQ(c.button->isChecked(), expectOn) << c.name << ": shows the word's format";
             const RichText now = text->box()->richText();
             for (std::size_t i = 0; i < now.formats.size(); ++i) {
                 const CharFormat& f = now.formats[i];

@@ -1,6 +1,7 @@
 #include "ui/ItemPropertyPanel.h"
 
 #include "app/AppSettings.h"
+#include "app/UiText.h"
 #include "program/ProgramItem.h"
 #include "ui/FileChooser.h"
 #include "ui/ItemControlsStack.h"
@@ -139,6 +140,7 @@ void ItemPropertyPanel::hidePanel(const ProgramItem& item) {
 }
 
 void ItemPropertyPanel::applyTexts(const UiText& texts) {
+    setAccessibleName(texts.lookup(QStringLiteral("itemProperties")));
     controls_->applyTexts(texts, menuLetters(window()));
     store_->applyTexts(texts);
 }

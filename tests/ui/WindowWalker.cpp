@@ -258,7 +258,9 @@ std::vector<WindowWalker::ShownText> WindowWalker::shownTexts(const QWidget* win
     walk(window, [&](const QWidget* w) {
         add(w, "accessible name", w->accessibleName());
         add(w, "accessible description", w->accessibleDescription());
-        add(w, "tooltip", w->toolTip());
+        // A text box's tooltip shows what it holds, such as a picture's path.
+        if (!qobject_cast<const QLineEdit*>(w))
+            add(w, "tooltip", w->toolTip());
         if (const auto* label = qobject_cast<const QLabel*>(w))
             add(w, "text", label->text());
         else if (const auto* button = qobject_cast<const QAbstractButton*>(w))

@@ -60,10 +60,13 @@ bool properOrFixed(const QString& text) {
     }();
     if (names.contains(text))
         return true;
-    static const QRegularExpression fixed(
-        QStringLiteral(R"(\b(AUTO|COM\d+|USB|R``|RG`|RGB|OE|Low|Hign|Hide|Show|LED)\b|#[0-9a-fA-F]{6})"));
+    static const QRegularExpression fixed(QStringLiteral(
+        R"((?<![A-Za-z])(Dravik|V\d+(\.\d+)*|AUTO|COM\d+|USB|R``|RG`|RGB|OE|Low|Hign|Hide|Show|LED)(?![A-Za-z])|#[0-9a-fA-F]{6})"));
+    // The marks that keep a fixed label from mirroring are no words either.
+    static const QRegularExpression marks(
+        QStringLiteral(R"([\x{200E}\x{200F}\x{202A}-\x{202E}\x{2066}-\x{2069}])"));
     QString rest = text;
-    rest.remove(fixed);
+    rest.remove(marks).remove(fixed);
     // Numbers, sizes such as "16*64" and symbols such as "<<" hold no words.
     return std::none_of(rest.begin(), rest.end(), [](QChar c) { return c.isLetter(); });
 }

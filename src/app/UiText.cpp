@@ -1,5 +1,6 @@
 #include "app/UiText.h"
 
+#include "app/PluralRules.h"
 #include "base/IniFile.h"
 
 #include <QDir>
@@ -97,6 +98,42 @@ constexpr std::pair<const char*, const char*> kEditorTexts[] = {
                         "again, and an answer that comes late cannot be told from a later block's: send the "
                         "program again (a loose cable or a busy hub makes this likely)"},
     {"pastePlain", "Paste as plain text"},
+    // Names, captions and sentences of the windows; a text with counts holds its language's plural
+    // forms separated by "|" (see PluralRules).
+    {"language", "Language"},
+    {"languageAuto", "Auto"},
+    {"rightToLeft", "Right to left"},
+    {"bold", "Bold"},
+    {"italic", "Italic"},
+    {"underline", "Underline"},
+    {"borderColorList", "Border color"},
+    {"borderSpeedList", "Border speed"},
+    {"screenParameter", "Screen parameter"},
+    {"data", "Data"},
+    {"statusPane", "Status"},
+    {"screenSetup", "Screen set-up"},
+    {"connectionPane", "Connection"},
+    {"progressBar", "Progress"},
+    {"cardList", "Cards"},
+    {"programEditor", "Program editor"},
+    {"menuBar", "Menu bar"},
+    {"toolBar", "Toolbar"},
+    {"itemProperties", "Item properties"},
+    {"preview", "Preview"},
+    {"previewZoom", "%1 x %2 LEDs, %3x"},
+    {"savedSetups", "Saved screen set-ups"},
+    {"programFiles", "Program file"},
+    {"imageFiles", "Image file"},
+    {"pagesSummary", "Pages summary"},
+    {"pagesItem", "Item"},
+    {"pagesGrid", "Pages"},
+    {"noItemShown", "No item is shown."},
+    {"pagesTooLarge", "Too large for the card on the %1 x %2 screen."},
+    {"pagesNoScreen", "Nothing can be compiled for the %1 x %2 screen."},
+    {"pagesOnScreen", "%1 page on the %2 x %3 screen.|%1 pages on the %2 x %3 screen."},
+    {"pagesTooMany", "%1 page on the %2 x %3 screen: too many to draw.|%1 pages on the %2 x %3 screen: too "
+                     "many to draw."},
+    {"clockHere", "%1: the sign draws its clock here"},
 };
 
 struct LanguageFile {
@@ -259,6 +296,7 @@ const QStringList& UiText::keys() {
 
 void UiText::loadUiTexts(int language) {
     const int resolved = resolveLanguage(language);
+    language_ = hasFile(resolved) ? resolved : kEnglish;
     const QString section = languageSection(resolved);
     IniFile ini; // stays empty when there is no file to read
     if (!section.isEmpty())
@@ -282,6 +320,32 @@ QString UiText::lookup(const QString& key) const {
     if (it == keyIndex().constEnd())
         return QString();
     return texts_[static_cast<std::size_t>(*it)];
+}
+
+QString UiText::plural(const QString& key, qint64 n) const {
+    const auto it = keyIndex().constFind(key);
+    if (it == keyIndex().constEnd())
+        return QString();
+    const KeyEntry& entry = keyTable()[static_cast<std::size_t>(*it)];
+    const QString& text = texts_[static_cast<std::size_t>(*it)];
+    // A text the file lacks is the English one, with English's forms.
+    const bool english = entry.fallback == Fallback::English && text == entry.english;
+    return PluralRules::choose(text, english ? kEnglish : language_, n);
+}
+
+QString UiText::fill(const QString& text, const QStringList& values) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype number = i + 1 < text.size() ? text[i + 1].digitValue() : -1;
+        if (text[i] == u'%' && number >= 1 && number <= values.size()) {
+            out += values[number - 1];
+            ++i;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
 }
 
 QString UiText::message(int n) const {

@@ -50,6 +50,14 @@ public:
 
     // The text of any key of keys(); empty for other keys.
     QString lookup(const QString& key) const;
+    // The form of `key`'s text for the count `n` in the loaded language (the plural forms are
+    // separated by "|"); its "%1" and the rest are left for the caller.
+    QString plural(const QString& key, qint64 n) const;
+    // `text` with each "%N" replaced by values[N-1]; a text may leave some out or put them in
+    // any order (QString::arg would take the lowest present number for the first value).
+    static QString fill(const QString& text, const QStringList& values);
+    // The language whose texts are loaded: 1..8, English when no file was read.
+    int language() const { return language_; }
     // Status message n (0..25), with its leading tab; empty outside the range.
     QString message(int n) const;
     QString message(StatusMessage m) const { return message(static_cast<int>(m)); }
@@ -64,5 +72,6 @@ private:
     QStringList family(const QString& prefix, int count) const;
 
     QString folder_;
+    int language_ = kEnglish;
     std::vector<QString> texts_; // parallel to keys()
 };

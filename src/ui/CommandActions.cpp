@@ -66,16 +66,9 @@ constexpr Entry kEntries[] = {
 };
 static_assert(std::size(kEntries) == CommandActions::kCommandCount);
 
-// The Language entries are never translated: each names its language in that language.
-const char* const kLanguageNames[] = {"Auto",
-                                      "简体中文",
-                                      "繁體中文",
-                                      "English",
-                                      "Arabic(عربي)",
-                                      "German(Deutsch)",
-                                      "Japanese(日本語)",
-                                      "Korean(한국어)",
-                                      "Spanish(Español)"};
+// Each language is named in its own words, the same in every language; only "Auto" is translated.
+const char* const kLanguageNames[] = {"Auto",    "简体中文", "繁體中文", "English", "العربية",
+                                      "Deutsch", "日本語",   "한국어",   "Español"};
 static_assert(std::size(kLanguageNames) == CommandActions::kLanguageCount);
 constexpr const char* kLanguageCaption = "Language";
 
@@ -197,7 +190,7 @@ void CommandActions::applyTexts(const UiText& texts) {
         }
         if (!own)
             languageCaption_ = withMnemonic(mnemonics[static_cast<std::size_t>(Menu::File)],
-                                            QString::fromLatin1(kLanguageCaption), kLanguageCaption);
+                                            lookupOr(&texts, "language", kLanguageCaption), kLanguageCaption);
     }
 
     for (const Entry& entry : kEntries) {
@@ -210,6 +203,7 @@ void CommandActions::applyTexts(const UiText& texts) {
         const QString keys = a->shortcut().toString(QKeySequence::NativeText);
         a->setToolTip(keys.isEmpty() ? a->iconText() : QStringLiteral("%1 (%2)").arg(a->iconText(), keys));
     }
+    languageActions_[0]->setText(lookupOr(&texts, "languageAuto", kLanguageNames[0]));
 }
 
 void CommandActions::checkLanguage(int language) {

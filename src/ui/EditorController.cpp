@@ -56,7 +56,7 @@ EditorController::EditorController(const QString& folder, FileChooser* files, QW
     QGuiApplication::setLayoutDirection(WindowLook::directionOf(settings_.language));
     program_.setDataFolder(settings_.dataFolder);
     if (!files_) {
-        ownFiles_ = std::make_unique<QtFileChooser>();
+        ownFiles_ = std::make_unique<QtFileChooser>(texts_);
         files_ = ownFiles_.get();
     }
     saver_ = std::make_unique<ProgramSaver>(document_, settings_, texts_, *files_, window_);
@@ -181,7 +181,21 @@ void EditorController::applyUiTexts() {
     views_.panel->applyTexts(texts_);
     views_.statusLine->setCardMenuTexts(texts_.lookup(QStringLiteral("anyCard")),
                                         texts_.lookup(QStringLiteral("noCard")));
+    applyViewNames();
     emit textsApplied();
+}
+
+// What screen readers call the views, and the preview's description.
+void EditorController::applyViewNames() {
+    views_.statusLine->setPaneNames(
+        texts_.lookup(QStringLiteral("statusPane")), texts_.lookup(QStringLiteral("connectionPane")),
+        texts_.lookup(QStringLiteral("progressBar")), texts_.lookup(QStringLiteral("cardList")));
+    views_.toolBar->setAccessibleName(texts_.lookup(QStringLiteral("toolBar")));
+    views_.preview->applyTexts(texts_);
+    const QString programList =
+        orBuiltIn(texts_.lookup(QStringLiteral("programList")), ProgramLabels().programList);
+    views_.tree->setAccessibleName(programList);
+    views_.tree->setHeaderLabel(programList); // screen readers still announce the hidden column
 }
 
 void EditorController::chooseLanguage(int language) {

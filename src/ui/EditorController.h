@@ -92,6 +92,7 @@ private:
     void connectActions();
     void readStartProgram();
     void applyUiTexts();
+    void applyViewNames();
     void chooseLanguage(int language);
     void newProgram();
     void openProgram();

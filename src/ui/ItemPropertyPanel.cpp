@@ -140,6 +140,7 @@ void ItemPropertyPanel::hidePanel(const ProgramItem& item) {
 }
 
 void ItemPropertyPanel::applyTexts(const UiText& texts) {
+    setAccessibleName(texts.lookup(QStringLiteral("itemProperties")));
     controls_->applyTexts(texts, menuLetters(window()));
     controls_->text()->box()->pastePlainAction()->setText(texts.lookup(QStringLiteral("pastePlain")));
     store_->applyTexts(texts);

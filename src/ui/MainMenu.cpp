@@ -63,5 +63,6 @@ void MainMenu::applyTexts(const UiText& texts) {
     for (const auto& [menu, key] : titles)
         menu->setTitle(captions[menu]);
     language_->setTitle(actions_.languageCaption());
+    setAccessibleName(texts.lookup(QStringLiteral("menuBar")));
     update();
 }

@@ -63,6 +63,7 @@ MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* paren
     views_.tree->itemMenu()->addAction(action(Command::AllPages));
     connect(action(Command::AllPages), &QAction::triggered, this, &MainWindow::openPagesWindow);
     connect(controller_.get(), &EditorController::textsApplied, this, [this] {
+        client_->setAccessibleName(controller_->texts().lookup(QStringLiteral("programEditor")));
         if (pagesWindow_)
             pagesWindow_->applyTexts(controller_->texts());
         fitBottomBand();
@@ -83,7 +84,6 @@ MainWindow::~MainWindow() {
 
 void MainWindow::buildClientArea() {
     client_ = new QWidget(this);
-    client_->setAccessibleName(tr("Program editor"));
     WindowLook::paintBackground(client_);
     setCentralWidget(client_);
 

@@ -29,23 +29,15 @@ PagesWindow::PagesWindow(EditedItem source, EditedText text, const ProgramList& 
                          const AppSettings& settings, QWidget* parent)
     : QWidget(parent, Qt::Window), source_(std::move(source)), text_(std::move(text)), program_(program),
       settings_(settings) {
-    setAccessibleName(tr("All pages"));
-    title_ = UiText(QString()).lookup(QStringLiteral("allPages"));
-    effectNames_ = UiText(QString()).effectNames();
-    setWindowTitle(title_);
-
     summary_ = new QLabel(this);
-    summary_->setAccessibleName(tr("Pages summary"));
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     summary_->setWordWrap(true);
     summary_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     // Drawn by Qt, so a caption in a joined, right-to-left script is shaped and ordered.
     caption_ = new QLabel(this);
-    caption_->setAccessibleName(tr("Item"));
     caption_->setWordWrap(true);
     caption_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     grid_ = new PageGrid;
-    grid_->setAccessibleName(tr("Pages"));
     scroll_ = new QScrollArea(this);
     scroll_->setWidget(grid_);
     scroll_->setWidgetResizable(true);
@@ -64,14 +56,20 @@ PagesWindow::PagesWindow(EditedItem source, EditedText text, const ProgramList& 
     pending_->setSingleShot(true);
     pending_->setInterval(0);
     connect(pending_, &QTimer::timeout, this, &PagesWindow::updateNow);
+    applyTexts(texts_);
 }
 
 PagesWindow::~PagesWindow() = default;
 
 void PagesWindow::applyTexts(const UiText& texts) {
-    title_ = texts.lookup(QStringLiteral("allPages"));
-    effectNames_ = texts.effectNames();
+    if (&texts != &texts_)
+        texts_ = texts;
+    title_ = texts_.lookup(QStringLiteral("allPages"));
     setWindowTitle(title_);
+    setAccessibleName(title_);
+    summary_->setAccessibleName(texts_.lookup(QStringLiteral("pagesSummary")));
+    caption_->setAccessibleName(texts_.lookup(QStringLiteral("pagesItem")));
+    grid_->setAccessibleName(texts_.lookup(QStringLiteral("pagesGrid")));
     if (isVisible())
         scheduleUpdate();
 }
@@ -114,11 +112,11 @@ void PagesWindow::fitToScreen() {
 
 QString PagesWindow::caption(const ProgramItem& item) const {
     if (item.type() == ItemType::Time)
-        return tr("%1: the sign draws its clock here").arg(item.name);
-    const QString effect = item.effect >= 0 && item.effect < effectNames_.size()
-                               ? effectNames_[item.effect]
-                               : QString::number(item.effect);
-    return tr("%1: %2").arg(item.name, effect);
+        return texts_.lookup(QStringLiteral("clockHere")).arg(item.name);
+    const QStringList effects = texts_.effectNames();
+    const QString effect = item.effect >= 0 && item.effect < effects.size() ? effects[item.effect]
+                                                                            : QString::number(item.effect);
+    return QStringLiteral("%1: %2").arg(item.name, effect);
 }
 
 QString PagesWindow::captionText() const {
@@ -154,19 +152,21 @@ void PagesWindow::updateNow() {
 
 QString PagesWindow::summary() const {
     if (!hasItem_)
-        return tr("No item is shown.");
+        return texts_.lookup(QStringLiteral("noItemShown"));
     const ScreenPara& screen = settings_.screenPara;
-    const QString on = tr("the %1 x %2 screen").arg(screen.height()).arg(screen.width());
+    const QString height = QString::number(screen.height());
+    const QString width = QString::number(screen.width());
     switch (pages_.result.status) {
     case EncodeStatus::TooLarge:
-        return tr("Too large for the card on %1.").arg(on);
+        return UiText::fill(texts_.lookup(QStringLiteral("pagesTooLarge")), {height, width});
     case EncodeStatus::BadGeometry:
-        return tr("Nothing can be compiled for %1.").arg(on);
+        return UiText::fill(texts_.lookup(QStringLiteral("pagesNoScreen")), {height, width});
     case EncodeStatus::Ok:
         break;
     }
-    const QString pages = pages_.pageCount == 1 ? tr("1 page") : tr("%1 pages").arg(pages_.pageCount);
-    if (pages_.tooLarge)
-        return tr("%1 on %2: too many to draw.").arg(pages, on);
-    return tr("%1 on %2.").arg(pages, on);
+    // Each form holds its whole sentence; one may say its count in words and leave out "%1".
+    const int count = pages_.pageCount;
+    const QString sentence = pages_.tooLarge ? texts_.plural(QStringLiteral("pagesTooMany"), count)
+                                             : texts_.plural(QStringLiteral("pagesOnScreen"), count);
+    return UiText::fill(sentence, {QString::number(count), height, width});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/UiText.h"
 #include "encode/ItemPagesPicture.h"
 
 #include <QStringList>
@@ -16,7 +17,6 @@ class QLabel;
 class QScrollArea;
 class QTimer;
 struct RichText;
-class UiText;
 
 // Every page of the shown item as the sign will light it, compiled for the configured screen and
 // drawn as LED dots; the preview shows only the first screen. It follows the edits as the preview
@@ -62,7 +62,7 @@ private:
     ItemPagesPicture drawer_;
     ItemPagesPicture::Pages pages_;
     bool hasItem_ = false;
-    QStringList effectNames_;
+    UiText texts_{QString()}; // built-in until the editor's come
     QString title_;
     QLabel* summary_;
     QLabel* caption_;

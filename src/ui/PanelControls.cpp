@@ -118,5 +118,15 @@ void PanelControls::applyCaptions(const std::vector<Caption>& captions, const Ui
         const QString caption = captionOf(texts, c.key, c.english);
         c.label->setText(mark(caption, c.english, mnemonic));
         c.label->setAccessibleName(Mnemonic::plain(caption));
+        if (c.named != nullptr)
+            c.named->setAccessibleName(nameOf(caption));
     }
+}
+
+QString PanelControls::nameOf(const QString& caption) {
+    QString name = Mnemonic::plain(caption).trimmed();
+    // The full-width colon of Chinese and Japanese captions too.
+    while (name.endsWith(u':') || name.endsWith(QChar(0xFF1A)))
+        name.chop(1);
+    return name.trimmed();
 }

@@ -55,11 +55,13 @@ public:
     static void refill(QComboBox* list, const QStringList& entries);
 
     // A label whose caption comes from the UI text `key`; `english` is the built-in caption,
-    // whose letter a caption without one of its own borrows for its mnemonic.
+    // whose letter a caption without one of its own borrows for its mnemonic. `named`, if any, is
+    // the control that screen readers call by the caption.
     struct Caption {
         QLabel* label;
         const char* key;
         QString english;
+        QWidget* named = nullptr;
     };
     // `caption` with a mnemonic from `mnemonic`; where all its letters are taken, a free one in
     // brackets. None in a script that joins its letters.
@@ -67,6 +69,8 @@ public:
     // The labels' captions from `texts` (the built-in caption without them, or where a text is
     // missing), each with a mnemonic from `mnemonic`, which starts with the letters already taken.
     static void applyCaptions(const std::vector<Caption>& captions, const UiText* texts, Mnemonic& mnemonic);
+    // A caption as a control's name: without its mnemonic and the colon that ends it.
+    static QString nameOf(const QString& caption);
     // The caption `key` names in `texts`, or `english` without texts or where the text is missing.
     static QString captionOf(const UiText* texts, const char* key, const QString& english);
 };

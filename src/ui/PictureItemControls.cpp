@@ -24,13 +24,11 @@ PictureItemControls::PictureItemControls(ItemType type, QWidget* parent) : QWidg
     path_ = new QLineEdit(this);
     path_->setReadOnly(true);
     path_->setEnabled(false);
-    path_->setAccessibleName(tr("Path"));
     modify_ = new QPushButton(this);
-    modify_->setAccessibleName(tr("Modify"));
     modify_->setMinimumWidth(kModifyWidth);
     // The path box only shows the path: its letter goes to the button that changes it.
     QLabel* pathLabel = P::label(this, modify_);
-    captions_.push_back({pathLabel, "path", QStringLiteral("Path")});
+    captions_.push_back({pathLabel, "path", QStringLiteral("Path"), path_});
 
     // An animation has only the path row; the path and the button take the lists' width.
     QGridLayout* g = type == ItemType::Image ? P::grid({60, 160, 60, 40, 60, 40})
@@ -62,22 +60,24 @@ PictureItemControls::PictureItemControls(ItemType type, QWidget* parent) : QWidg
         const char* caption;
         const char* key;
         QStringList entries;
-        QString name;
+        bool namedByCaption; // the border's colour and speed have names of their own
     };
+    // The border's colour and speed are captioned as the text panel's are.
     const Cell cells[] = {
-        {"Effect:", "effect", builtIn.effectNames(), tr("Effect")},
-        {"Speed:", "speed", P::numbers(1, 6), tr("Speed")},
-        {"Stay:", "stay", P::numbers(1, 6), tr("Stay")},
-        {"Border", "border", builtIn.borderNames(), tr("Border")},
-        {"Color", nullptr, builtIn.borderColorNames(), tr("Border color")},
-        {"Speed", nullptr, P::numbers(1, 6), tr("Border speed")},
+        {"Effect:", "effect", builtIn.effectNames(), true},
+        {"Speed:", "speed", P::numbers(1, 6), true},
+        {"Stay:", "stay", P::numbers(1, 6), true},
+        {"Border", "border", builtIn.borderNames(), true},
+        {"Color", "color", builtIn.borderColorNames(), false},
+        {"Speed", "speed", P::numbers(1, 6), false},
     };
     QWidget* previous = modify_;
     for (std::size_t i = 0; i < std::size(cells); ++i) {
         const Cell& cell = cells[i];
-        QComboBox* list = P::list(this, cell.entries, cell.name);
+        QComboBox* list = P::list(this, cell.entries, QString());
         QLabel* label = P::label(this, list);
-        captions_.push_back({label, cell.key, QString::fromLatin1(cell.caption)});
+        captions_.push_back(
+            {label, cell.key, QString::fromLatin1(cell.caption), cell.namedByCaption ? list : nullptr});
         lists_.push_back(list);
         const int row = 1 + static_cast<int>(i) / 3;
         const int column = static_cast<int>(i) % 3 * 2;
@@ -122,9 +122,17 @@ void PictureItemControls::showPath(const QString& path) {
 void PictureItemControls::applyTexts(const UiText* texts, const Mnemonic& taken) {
     Mnemonic mnemonic = taken;
     P::applyCaptions(captions_, texts, mnemonic);
-    modify_->setText(
-        P::mark(P::captionOf(texts, "modify", QStringLiteral("Modify")), QStringLiteral("Modify"), mnemonic));
-    if (texts == nullptr || lists_.empty())
+    const QString browse = P::captionOf(texts, "modify", QStringLiteral("Browse..."));
+    modify_->setText(P::mark(browse, QStringLiteral("Browse..."), mnemonic));
+    // Named for what it does, without the dots that say a dialog follows.
+    modify_->setAccessibleName(Mnemonic::plain(browse).remove(QStringLiteral("...")).remove(QChar(0x2026)));
+    if (lists_.empty())
+        return;
+    lists_[BorderColor]->setAccessibleName(
+        P::captionOf(texts, "borderColorList", QStringLiteral("Border color")));
+    lists_[BorderSpeed]->setAccessibleName(
+        P::captionOf(texts, "borderSpeedList", QStringLiteral("Border speed")));
+    if (texts == nullptr)
         return;
     P::refill(lists_[Effect], texts->effectNames());
     P::refill(lists_[Border], texts->borderNames());

@@ -1,5 +1,6 @@
 #include "ui/PreviewPicture.h"
 
+#include "app/UiText.h"
 #include "screen/ScreenPara.h"
 
 #include <QPainter>
@@ -9,8 +10,14 @@
 #include <cstdint>
 
 PreviewPicture::PreviewPicture(QWidget* parent) : QWidget(parent) {
-    setAccessibleName(tr("Preview"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    applyTexts(UiText(QString()));
+}
+
+void PreviewPicture::applyTexts(const UiText& texts) {
+    setAccessibleName(texts.lookup(QStringLiteral("preview")));
+    zoomText_ = texts.lookup(QStringLiteral("previewZoom"));
+    describeZoom();
 }
 
 void PreviewPicture::placeFor(const ScreenPara& screen) {
@@ -87,7 +94,9 @@ void PreviewPicture::resizeEvent(QResizeEvent* event) {
 }
 
 void PreviewPicture::describeZoom() {
-    const QString text = tr("%1 x %2 LEDs, %3x").arg(picture_.height()).arg(picture_.width()).arg(zoom());
+    const QString text =
+        UiText::fill(zoomText_, {QString::number(picture_.height()), QString::number(picture_.width()),
+                                 QString::number(zoom())});
     setToolTip(text);
     setAccessibleDescription(text);
 }

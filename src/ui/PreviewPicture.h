@@ -4,6 +4,7 @@
 #include <QWidget>
 
 struct ScreenPara;
+class UiText;
 
 // The preview: the card's first screen, every LED a square of the largest whole number of screen
 // pixels that fits the area the layout gives it (at least one), drawn without smoothing, also on a
@@ -17,6 +18,8 @@ public:
 
     explicit PreviewPicture(QWidget* parent = nullptr);
 
+    // Its name and the sentence that gives its size and zoom, in the language of `texts`.
+    void applyTexts(const UiText& texts);
     // Sizes the picture for the screen; the picture turns black at the new size.
     void placeFor(const ScreenPara& screen);
     void setPicture(const QImage& picture);
@@ -45,4 +48,5 @@ private:
     QImage picture_;
     QImage scaled_; // picture_ at zoom(), kept until either changes
     int shownZoom_ = 0;
+    QString zoomText_; // "%1 x %2 LEDs, %3x": rows, columns, zoom
 };

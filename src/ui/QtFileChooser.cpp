@@ -1,15 +1,21 @@
 #include "ui/QtFileChooser.h"
 
+#include "app/UiText.h"
+
 #include <QDir>
 #include <QFileDialog>
 
+QString QtFileChooser::filter(const char* key, const char* patterns) const {
+    // Qt finds the patterns in the brackets at the end, whatever words come before them.
+    return texts_.lookup(QString::fromLatin1(key)) + u'(' + QLatin1String(patterns) + u')';
+}
+
 QString QtFileChooser::openProgram(QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                        QStringLiteral("Program file(*.xml *.XML)"));
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter("programFiles", "*.xml *.XML"));
 }
 
 QString QtFileChooser::saveProgram(QWidget* parent, const QString& folder) {
-    QFileDialog dialog(parent, QString(), folder, QStringLiteral("program file(*.xml *.XML)"));
+    QFileDialog dialog(parent, QString(), folder, filter("programFiles", "*.xml *.XML"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("xml"));
@@ -21,7 +27,7 @@ QString QtFileChooser::saveProgram(QWidget* parent, const QString& folder) {
 }
 
 QString QtFileChooser::openPicture(QWidget* parent, ItemType type) {
-    const QString filter = type == ItemType::Animation ? QStringLiteral("Image file(*.gif *.GIF)")
-                                                       : QStringLiteral("Image file(*.bmp *.BMP)");
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    return QFileDialog::getOpenFileName(
+        parent, QString(), QString(),
+        filter("imageFiles", type == ItemType::Animation ? "*.gif *.GIF" : "*.bmp *.BMP"));
 }

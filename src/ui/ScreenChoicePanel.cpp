@@ -26,7 +26,7 @@ constexpr int kRowGap = 5;
 constexpr int kRowHeight = 30 - kRowGap;
 
 // Key of each caption that follows the language; empty for the fixed ones.
-constexpr const char* kTextKeys[] = {"port", "addr", "height", "width", "", "", "", "bright", "bat"};
+constexpr const char* kTextKeys[] = {"port", "addr", "height", "width", "", "", "data", "bright", "bat"};
 // What a label says before the texts are first applied, and always for the fixed ones.
 constexpr const char* kBuiltIn[] = {"Port", "Address", "Height",     "Width",  "RGB",
                                     "OE",   "Data",    "Brightness", "Battery"};
@@ -114,6 +114,8 @@ QStringList ScreenChoicePanel::entries(int field) {
 }
 
 void ScreenChoicePanel::applyTexts(const UiText& texts, Mnemonic& mnemonic) {
+    setTitle(texts.lookup(QStringLiteral("screenParameter")));
+    setAccessibleName(title());
     for (int field = 0; field < kFieldCount; ++field) {
         const QString english = QString::fromLatin1(kBuiltIn[field]);
         const QString caption =

@@ -32,7 +32,7 @@ public:
     // Every entry a list can show; the width list's for the tallest height.
     static QStringList entries(int field);
 
-    // The localized captions, each with a mnemonic of the window's; "RGB", "OE" and "Data" keep
+    // The localized title and captions, each with a mnemonic of the window's; "RGB" and "OE" keep
     // their fixed words.
     void applyTexts(const UiText& texts, Mnemonic& mnemonic);
     // Chooses the entries the screen set-up names.

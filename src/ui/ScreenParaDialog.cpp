@@ -34,7 +34,7 @@ constexpr int kCodeCompared = 9;
 constexpr const char* kButtonKeys[] = {"add", "edit", "del", "apply", "getPara", "sendPara"};
 constexpr const char* kButtonEnglish[] = {"Add", "Edit", "Delete", "Apply", "Read params", "Send params"};
 // Columns whose heading follows the language; the others keep their fixed words.
-constexpr const char* kColumnKeys[] = {"port", "addr", "height", "width", "", "", "", "bright", "bat"};
+constexpr const char* kColumnKeys[] = {"port", "addr", "height", "width", "", "", "data", "bright", "bat"};
 constexpr const char* kColumnWords[] = {"Port", "Address", "Height",     "Width",  "RGB",
                                         "OE",   "Data",    "Brightness", "Battery"};
 
@@ -245,6 +245,9 @@ void ScreenParaDialog::applyTexts() {
         buttons_[b]->setText(mnemonic_.mark(texts_.lookup(QString::fromLatin1(kButtonKeys[b])),
                                             QString::fromLatin1(kButtonEnglish[b])));
     saved_->setHeadings(headings(&texts_));
+    saved_->setAccessibleName(texts_.lookup(QStringLiteral("savedSetups")));
+    statusPane_->setAccessibleName(texts_.lookup(QStringLiteral("statusPane")));
+    summaryPane_->setAccessibleName(texts_.lookup(QStringLiteral("screenSetup")));
 }
 
 void ScreenParaDialog::loadFromSettings() {

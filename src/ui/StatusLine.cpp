@@ -85,6 +85,14 @@ void StatusLine::showConnection() {
     connection_->setStatusText(connectionText_);
 }
 
+void StatusLine::setPaneNames(const QString& status, const QString& connection, const QString& progress,
+                              const QString& cards) {
+    status_->setAccessibleName(status);
+    connection_->setAccessibleName(connection);
+    progress_->setAccessibleName(progress);
+    cardsName_ = cards;
+}
+
 void StatusLine::setCardMenuTexts(const QString& anyCard, const QString& noCard) {
     anyCardText_ = anyCard;
     noCardText_ = noCard;
@@ -96,7 +104,7 @@ QMenu* StatusLine::cardMenu() {
     if (cards.size() < 2 && chosenCard_.isEmpty())
         return nullptr;
     auto* menu = new QMenu(this);
-    menu->setAccessibleName(tr("Cards"));
+    menu->setAccessibleName(cardsName_);
     auto* group = new QActionGroup(menu);
     const auto add = [this, menu, group](const QString& text, const QString& key) {
         QAction* action = menu->addAction(text);

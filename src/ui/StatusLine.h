@@ -41,6 +41,9 @@ public:
     void setCardSource(std::function<std::vector<CardDevice>()> source) { cards_ = std::move(source); }
     // The menu's entry for no choice and its line when no card is connected.
     void setCardMenuTexts(const QString& anyCard, const QString& noCard);
+    // What screen readers call the panes and the card menu.
+    void setPaneNames(const QString& status, const QString& connection, const QString& progress,
+                      const QString& cards);
     // The menu of the cards connected now; null when there is nothing to choose between. Owned
     // by the caller.
     QMenu* cardMenu();
@@ -80,4 +83,5 @@ private:
     std::function<std::vector<CardDevice>()> cards_;
     QString anyCardText_;
     QString noCardText_;
+    QString cardsName_ = QStringLiteral("Cards");
 };

@@ -86,9 +86,10 @@ TextItemControls::TextItemControls(QWidget* parent) : QWidget(parent) {
 }
 
 void TextItemControls::layOut() {
-    auto caption = [this](QWidget* control, const char* key, const char* english) {
+    // Screen readers call a list by its caption; the border's colour and speed have names of their own.
+    auto caption = [this](QWidget* control, const char* key, const char* english, bool names = true) {
         QLabel* l = P::label(this, control);
-        captions_.push_back({l, key, QString::fromLatin1(english)});
+        captions_.push_back({l, key, QString::fromLatin1(english), names ? control : nullptr});
         return l;
     };
     QLabel* font = caption(fontList_, "font", "Font:");
@@ -100,8 +101,8 @@ void TextItemControls::layOut() {
     QLabel* speed = caption(speed_, "speed", "Speed:");
     QLabel* stay = caption(stay_, "stay", "Stay:");
     QLabel* border = caption(border_, "border", "Border");
-    QLabel* borderColor = caption(borderColor_, "color", "Color");
-    QLabel* borderSpeed = caption(borderSpeed_, "speed", "Speed");
+    QLabel* borderColor = caption(borderColor_, "color", "Color", false);
+    QLabel* borderSpeed = caption(borderSpeed_, "speed", "Speed", false);
 
     QGridLayout* g = P::grid({60, 40, 60, 40, 60, 40, 60, 40});
     auto row = [g](int r, std::initializer_list<std::pair<QWidget*, int>> cells) {
@@ -241,8 +242,27 @@ void TextItemControls::applyTexts(const UiText* texts, const Mnemonic& taken) {
     Mnemonic mnemonic = taken;
     // In reading order: the box's letter before those of the rows below it.
     P::applyCaptions({captions_.front()}, texts, mnemonic);
-    arabic_->setText(P::mark(QStringLiteral("Arabic"), QStringLiteral("Arabic"), mnemonic));
+    const QString rightToLeft = P::captionOf(texts, "rightToLeft", QStringLiteral("Right to left"));
+    arabic_->setText(P::mark(rightToLeft, QStringLiteral("Right to left"), mnemonic));
+    arabic_->setAccessibleName(rightToLeft);
     P::applyCaptions({captions_.begin() + 1, captions_.end()}, texts, mnemonic);
+    const struct {
+        QWidget* control;
+        const char* key;
+        const char* english;
+    } names[] = {{box_, "text", "Text"},
+                 {bold_, "bold", "Bold"},
+                 {italic_, "italic", "Italic"},
+                 {underline_, "underline", "Underline"},
+                 {borderColor_, "borderColorList", "Border color"},
+                 {borderSpeed_, "borderSpeedList", "Border speed"}};
+    for (const auto& n : names) {
+        const QString name = P::captionOf(texts, n.key, QString::fromLatin1(n.english));
+        n.control->setAccessibleName(name);
+        // The format buttons show only a letter: the tooltip says what it does.
+        if (qobject_cast<QToolButton*>(n.control))
+            n.control->setToolTip(name);
+    }
     if (texts == nullptr)
         return;
     P::refill(effect_, texts->effectNames());

@@ -19,12 +19,12 @@ constexpr int kListWidth = 570 - 450;
 } // namespace
 
 TimeItemControls::TimeItemControls(QWidget* parent) : QWidget(parent) {
-    dateDelay_ = P::list(this, P::numbers(1, 10), tr("Date stay time"));
-    timeDelay_ = P::list(this, P::numbers(3, 10), tr("Time delay time"));
+    dateDelay_ = P::list(this, P::numbers(1, 10), QString());
+    timeDelay_ = P::list(this, P::numbers(3, 10), QString());
     QLabel* date = P::label(this, dateDelay_);
     QLabel* time = P::label(this, timeDelay_);
-    captions_ = {{date, "dateDelay", QStringLiteral("Date stay time")},
-                 {time, "timeDelay", QStringLiteral("Time delay time")}};
+    captions_ = {{date, "dateDelay", QStringLiteral("Date stay time"), dateDelay_},
+                 {time, "timeDelay", QStringLiteral("Time delay time"), timeDelay_}};
 
     QGridLayout* g = P::grid({kCaptionWidth, kListWidth});
     P::controlRow(g, 0);

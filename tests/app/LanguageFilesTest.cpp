@@ -121,8 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
 // A key the code looks up by name but the table lacks would show an empty text in every language.
 TEST(LanguageKeys, EveryKeyTheCodeLooksUpIsInTheTable) {
     const QStringList known = UiText::keys();
-    // The literal is the whole argument: lookup(QStringLiteral("key")) or lookup("key").
-    const QRegularExpression lookup(QStringLiteral(R"re(lookup\((?:QStringLiteral\("(\w+)"\)\)|"(\w+)"\)))re"));
+    // The literal is the whole argument, or the first of a count: lookup(QStringLiteral("key")),
+    // lookup("key"), plural(QStringLiteral("key"), n).
+    const QRegularExpression lookup(
+        QStringLiteral(R"re((?:lookup|plural)\((?:QStringLiteral\("(\w+)"\)[),]|"(\w+)"[),]))re"));
     QDirIterator sources(sourceDir() + "/src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     int found = 0;
     while (sources.hasNext()) {

@@ -1,8 +1,8 @@
 // Every window as people's desktops show it: each text whole at 9 to 14 point fonts in all eight
 // languages, every text and icon readable under a light and a dark palette, and the window
 // mirrored in Arabic.
+#include "ExampleViews.h"
 #include "LookPalettes.h"
-#include "WindowFixture.h"
 #include "WindowWalker.h"
 
 #include "app/UiText.h"
@@ -11,96 +11,15 @@
 #include "ui/PagesWindow.h"
 #include "ui/ScreenParaDialog.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
 constexpr int kArabic = 4;
-
-// A program with one item of each type, as the example the program ships.
-class ExampleFolder {
-public:
-    explicit ExampleFolder(int language) {
-        writeTextFile(folder_.file(QStringLiteral("app.ini")),
-                      QStringLiteral("[App]\nlanguage=%1\nxmlFileName=%2\nport=21\nhostAddr=1\naddr=1\n"
-                                     "yIndex=2\nxIndex=3\nrgb=1\n")
-                          .arg(language)
-                          .arg(programFile())
-                          .toUtf8());
-        const QString examples = QStringLiteral(DRAVIK_SOURCE_DIR "/examples/");
-        QDir().mkpath(folder_.file(QStringLiteral("data")));
-        QDir().mkpath(folder_.file(QStringLiteral("user/pictures")));
-        QFile::copy(examples + QStringLiteral("welcome.xml"), programFile());
-        QFile::copy(examples + QStringLiteral("data/welcome.rtf"),
-                    folder_.file(QStringLiteral("data/welcome.rtf")));
-        for (const char* picture : {"hearts.bmp", "spinner.gif"})
-            QFile::copy(examples + QStringLiteral("pictures/") + QLatin1String(picture),
-                        folder_.file(QStringLiteral("user/pictures/") + QLatin1String(picture)));
-    }
-
-    std::unique_ptr<MainWindow> open() {
-        auto window = folder_.openWindow(files_);
-        QTest::qWait(0);
-        return window;
-    }
-
-private:
-    QString programFile() const { return folder_.file(QStringLiteral("user/Default.xml")); }
-
-    WindowFolder folder_;
-    ScriptedFileChooser files_;
-};
-
-QTreeWidget* treeOf(const MainWindow& window) {
-    return window.findChild<QTreeWidget*>();
-}
-
-// The program's items in the tree's order, below its root.
-std::vector<QTreeWidgetItem*> itemsOf(QTreeWidget* tree) {
-    std::vector<QTreeWidgetItem*> out;
-    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
-        if ((*it)->parent() != nullptr)
-            out.push_back(*it);
-    return out;
-}
-
-// Each view a person can bring up: the main window with each item type's panel, the screen
-// window and the all-pages window. `check` is called with the view's name and window.
-void forEveryView(MainWindow& window, const std::function<void(const QString&, const QWidget&)>& check) {
-    QTreeWidget* tree = treeOf(window);
-    ASSERT_NE(tree, nullptr);
-    const auto items = itemsOf(tree);
-    ASSERT_EQ(items.size(), 4u) << "the example's text, image, animation and clock";
-    const char* const types[] = {"text", "image", "animation", "time"};
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        tree->setCurrentItem(items[i]);
-        QTest::qWait(0);
-        check(QStringLiteral("main window with the %1 panel").arg(QLatin1String(types[i])), window);
-    }
-
-    tree->setCurrentItem(items[0]);
-    window.openPagesWindow();
-    auto* pages = window.findChild<PagesWindow*>();
-    ASSERT_NE(pages, nullptr);
-    QTest::qWait(0);
-    check(QStringLiteral("all-pages window"), *pages);
-    pages->close();
-
-    auto* screen = window.findChild<ScreenParaDialog*>();
-    ASSERT_NE(screen, nullptr);
-    screen->show();
-    QTest::qWait(0);
-    check(QStringLiteral("screen window"), *screen);
-    screen->hide();
-}
 
 QFont atPoints(int points) {
     QFont font = QApplication::font();

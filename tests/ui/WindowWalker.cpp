@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -20,6 +21,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItem>
 
 #include <functional>
 
@@ -243,6 +245,46 @@ QString WindowWalker::describe(const QWidget* widget) {
     if (text.isEmpty())
         text = widget->objectName();
     return QStringLiteral("%1 '%2'").arg(QString::fromLatin1(widget->metaObject()->className()), shown(text));
+}
+
+std::vector<WindowWalker::ShownText> WindowWalker::shownTexts(const QWidget* window) {
+    std::vector<ShownText> out;
+    const auto add = [&out](const QWidget* w, const char* what, const QString& text) {
+        const QString plain = shown(text).trimmed();
+        if (!plain.isEmpty())
+            out.push_back({QStringLiteral("%1 %2").arg(describe(w), QLatin1String(what)), plain});
+    };
+    add(window, "window title", window->windowTitle());
+    walk(window, [&](const QWidget* w) {
+        add(w, "accessible name", w->accessibleName());
+        add(w, "accessible description", w->accessibleDescription());
+        // A text box's tooltip shows what it holds, such as a picture's path.
+        if (!qobject_cast<const QLineEdit*>(w))
+            add(w, "tooltip", w->toolTip());
+        if (const auto* label = qobject_cast<const QLabel*>(w))
+            add(w, "text", label->text());
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            add(w, "text", button->text());
+        else if (const auto* box = qobject_cast<const QGroupBox*>(w))
+            add(w, "title", box->title());
+        else if (const auto* combo = qobject_cast<const QComboBox*>(w))
+            for (int i = 0; i < combo->count(); ++i)
+                add(w, "entry", combo->itemText(i));
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(w)) {
+            for (const QHeaderView* header : view->findChildren<QHeaderView*>())
+                for (int i = 0; header->model() != nullptr && i < header->count(); ++i)
+                    add(w, "heading", header->model()->headerData(i, header->orientation()).toString());
+        }
+        if (const auto* tree = qobject_cast<const QTreeWidget*>(w))
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                add(w, "top entry", tree->topLevelItem(i)->text(0));
+    });
+    for (const QMenu* menu : window->findChildren<QMenu*>()) {
+        add(menu, "menu title", menu->title());
+        for (const QAction* action : menu->actions())
+            add(menu, "menu entry", action->text());
+    }
+    return out;
 }
 
 QStringList WindowWalker::misfits(const QWidget* window) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class QWidget;
 
 // Walks every visible control of a window and says, in words a person can act on, which text
@@ -19,6 +21,17 @@ public:
     // Labels, buttons and icons whose colours give less than kMinContrast against what they are
     // drawn on.
     static QStringList lowContrast(const QWidget* window);
+
+    // A text the window shows or gives to screen readers, and where.
+    struct ShownText {
+        QString where;
+        QString text;
+    };
+    // Every text of the shown controls as a person sees or hears it: captions (without their
+    // mnemonic), list entries, headings, group and window titles, tooltips, accessible names and
+    // descriptions, and the entries of every menu the window holds. Typed contents (a text box,
+    // a path) and the tree's items are the user's, not the window's.
+    static std::vector<ShownText> shownTexts(const QWidget* window);
 
     // The colour behind `widget`: the first of it and its parents that fills its background.
     static QColor backgroundBehind(const QWidget* widget);

@@ -134,6 +134,8 @@ constexpr std::pair<const char*, const char*> kEditorTexts[] = {
     {"pagesTooMany", "%1 page on the %2 x %3 screen: too many to draw.|%1 pages on the %2 x %3 screen: too "
                      "many to draw."},
     {"clockHere", "%1: the sign draws its clock here"},
+    // status
+    {"busy", "Another command is running: wait until it ends"},
 };
 
 struct LanguageFile {

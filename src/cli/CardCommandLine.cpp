@@ -183,7 +183,7 @@ int CardCommandLine::run(const CliArguments& args, CliHome& home, const GivenPro
     if (!ok) {
         printLine(stderr, message);
         const FailureFacts facts{outcome.status, outcome.openFailed, outcome.handshake,
-                                 outcome.impossibleScreen};
+                                 outcome.impossibleScreen, outcome.openFailure};
         QStringList hints = FailureHints::explain(facts, settings.screenPara, settings.iniPath, home.texts());
         if (hints.size() > 1)
             hints = hints.mid(0, 1) + listed(hints.mid(1));

@@ -68,6 +68,7 @@ CliCardSession::Outcome CliCardSession::run(const std::function<void()>& start,
         progress_->finish();
     outcome_.status = status();
     outcome_.openFailed = link_.openFailed();
+    outcome_.openFailure = outcome_.openFailed ? hidLink_.openFailure() : CardOpenFailure::Unknown;
     outcome_.handshake = link_.handshake();
     outcome_.impossibleScreen = link_.impossibleScreen();
     return outcome_;
@@ -78,11 +79,11 @@ void CliCardSession::finish() {
     loop_.quit();
 }
 
-void CliCardSession::showStatus(const QString& text, bool timed) {
-    // Only an end status is timed; the texts shown while a command runs are not.
-    if (!timed)
+void CliCardSession::showStatus(const StatusNote& note) {
+    // The texts shown while a command runs are not its outcome.
+    if (note.kind == StatusKind::Running)
         return;
-    outcome_.message = text;
+    outcome_.message = note.text;
     finish();
 }
 
@@ -107,10 +108,10 @@ void CliCardSession::takeOverSearchReply(const ParameterReply& reply) {
     outcome_.settingsSaved = settings_.saveSettings();
 }
 
-void CliCardSession::showPanelStatus(const QString& text) {
+void CliCardSession::showPanelStatus(const StatusNote& note) {
     // The panel's status timer empties the pane later; the message shown stays the outcome.
-    if (!text.isEmpty())
-        outcome_.message = text;
+    if (!note.text.isEmpty())
+        outcome_.message = note.text;
 }
 
 void CliCardSession::setPanelControlsEnabled(bool enabled) {

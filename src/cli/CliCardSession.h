@@ -32,10 +32,11 @@ public:
         CommandStatus status = CommandStatus::None;
         QString message;         // the end status message as the window would show it (with its tab)
         bool openFailed = false; // the card could not be opened
-        std::optional<ParameterReply> handshake;        // what the card reported in its handshake
-        std::optional<ParameterReply> impossibleScreen; // parameters no card can have, if sent
-        std::optional<ParameterReply> parameters;       // get-para: read; search-screen: taken over
-        bool settingsSaved = true;                      // search-screen: app.ini was written
+        CardOpenFailure openFailure = CardOpenFailure::Unknown; // and why
+        std::optional<ParameterReply> handshake;                // what the card reported in its handshake
+        std::optional<ParameterReply> impossibleScreen;         // parameters no card can have, if sent
+        std::optional<ParameterReply> parameters;               // get-para: read; search-screen: taken over
+        bool settingsSaved = true;                              // search-screen: app.ini was written
     };
 
     // `settings` lends the screen set-up and takes over a search reply; `program` is what send
@@ -63,7 +64,7 @@ public:
     Outcome sendPara(const ParaBlock& para);
 
     // CardCommandHost
-    void showStatus(const QString& text, bool timed) override;
+    void showStatus(const StatusNote& note) override;
     void setToolbarEnabled(bool enabled) override;
     void setProgressRange(int maximum) override;
     void setProgressPosition(int position) override;
@@ -71,7 +72,7 @@ public:
     void takeOverSearchReply(const ParameterReply& reply) override;
 
     // ParameterExchangeHost
-    void showPanelStatus(const QString& text) override;
+    void showPanelStatus(const StatusNote& note) override;
     void setPanelControlsEnabled(bool enabled) override;
     ParaBlock paraBlockFromLists() const override { return para_; }
     void showParameterReply(const ParameterReply& reply) override;

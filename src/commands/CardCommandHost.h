@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "app/StatusNote.h"
 
 struct ParameterReply;
 
@@ -8,8 +8,9 @@ struct ParameterReply;
 class CardCommandHost {
 public:
     virtual ~CardCommandHost() = default;
-    // Status pane 0. `timed`: the text is an end status and is cleared after 2 s.
-    virtual void showStatus(const QString& text, bool timed) = 0;
+    // Status pane 0: a running command's text, or how a command ended (a success fades, a
+    // failure stays, with its causes).
+    virtual void showStatus(const StatusNote& note) = 0;
     virtual void setToolbarEnabled(bool enabled) = 0;
     virtual void setProgressRange(int maximum) = 0;
     virtual void setProgressPosition(int position) = 0;

@@ -18,7 +18,15 @@ CardCommands::CardCommands(CardCommandHost& host, CardLink& link, TimerService& 
       encoder_(encoder), channel_(link, timers, state_) {}
 
 void CardCommands::putInPane(StatusMessage message) {
-    host_.showStatus(texts_.message(message), false);
+    host_.showStatus({texts_.message(message), StatusKind::Running, {}});
+}
+
+bool CardCommands::refusedWhileRunning() {
+    if (!state_.running)
+        return false;
+    // The running command keeps its state, toolbar and progress; only the pane says no.
+    host_.showStatus({u'\t' + texts_.lookup(QStringLiteral("busy")), StatusKind::Failed, {}});
+    return true;
 }
 
 void CardCommands::checkTime() {
@@ -33,21 +41,19 @@ void CardCommands::initial() {
     start(kInitial, StatusMessage::Initialising);
 }
 
-// While a command of this window runs, its status text, toolbar and progress stay its own: the
-// menu commands that cannot run now show nothing.
 void CardCommands::updateFirmware() {
-    if (state_.running)
+    if (refusedWhileRunning())
         return;
-    host_.showStatus(texts_.message(StatusMessage::NoFirmwareUpdate), true);
+    host_.showStatus({texts_.message(StatusMessage::NoFirmwareUpdate), StatusKind::Done, {}});
 }
 
 void CardCommands::sendFromToolbar() {
-    if (state_.running)
+    if (refusedWhileRunning())
         return;
     host_.commitSelected();
     const auto& items = program_.items();
     if (std::none_of(items.begin(), items.end(), [](const ProgramItem& i) { return i.check; })) {
-        host_.showStatus(texts_.message(StatusMessage::NothingToSend), true);
+        host_.showStatus({texts_.message(StatusMessage::NothingToSend), StatusKind::Failed, {}});
         return;
     }
     if (refusedForItemFiles())
@@ -56,11 +62,11 @@ void CardCommands::sendFromToolbar() {
 }
 
 void CardCommands::sendFromMenu() {
-    if (state_.running)
+    if (refusedWhileRunning())
         return;
     host_.commitSelected();
     if (program_.itemCount() == 0) {
-        host_.showStatus(texts_.message(StatusMessage::NothingToSend), true);
+        host_.showStatus({texts_.message(StatusMessage::NothingToSend), StatusKind::Failed, {}});
         return;
     }
     if (refusedForItemFiles())
@@ -75,17 +81,30 @@ bool CardCommands::refusedForItemFiles() {
                                            : ItemFileCheck::firstProblem(program_, encoder_.dataFolder());
     if (problem.isEmpty())
         return false;
-    host_.showStatus(u'\t' + texts_.lookup(QStringLiteral("sendRefused")).arg(problem), true);
+    host_.showStatus(
+        {u'\t' + texts_.lookup(QStringLiteral("sendRefused")).arg(problem), StatusKind::Failed, {}});
     return true;
 }
 
 void CardCommands::start(std::uint8_t command, StatusMessage startMessage) {
-    if (state_.running)
+    if (refusedWhileRunning())
         return;
+    facts_ = {};
     putInPane(startMessage);
     host_.setToolbarEnabled(false);
-    // A link held by the panel's exchange refuses this start and leaves the exchange as it is.
-    if (!channel_.open(this, screen_)) {
+    switch (channel_.open(this, screen_)) {
+    case CommandChannel::Opening::Opened:
+        break;
+    case CommandChannel::Opening::LinkBusy:
+        // A link held by the panel's exchange refuses this start and leaves the exchange as it is.
+        endBusy();
+        return;
+    case CommandChannel::Opening::CardNotOpened:
+        facts_.openFailed = true;
+        facts_.openFailure = link_.openFailure();
+        end(CommandStatus::LinkFailed);
+        return;
+    case CommandChannel::Opening::PortNotUsb:
         end(CommandStatus::LinkFailed);
         return;
     }
@@ -155,6 +174,7 @@ void CardCommands::cardReply(const CardReply& reply) {
         if (code != ::code(CardReplyCode::HandshakeReply))
             return;
         timers_.stop(CommandTimer::Handshake);
+        facts_.handshake = ParameterReply::decode(reply);
         state_.resendsLeft = 2;
         phase_ = Phase::AwaitReply;
         const std::uint8_t addr = screen_.hostAddr;
@@ -201,8 +221,11 @@ void CardCommands::cardReply(const CardReply& reply) {
     } else if (state_.command == kSearchScreen && code == ::code(CardReplyCode::SearchReply)) {
         // A screen no card can have is no answer: the reply timer and its resends go on.
         const auto para = ParameterReply::decode(reply);
-        if (!para || !para->meaningful())
+        if (!para || !para->meaningful()) {
+            if (para)
+                facts_.impossibleScreen = para;
             return;
+        }
         timers_.stop(CommandTimer::Reply);
         host_.takeOverSearchReply(*para);
         closeAndEnd(CommandStatus::ScreenFound);
@@ -293,7 +316,7 @@ void CardCommands::stop() {
     state_.running = false;
     phase_ = Phase::Idle;
     state_.status = CommandStatus::Stopped;
-    host_.showStatus(QString(), false);
+    host_.showStatus({QString(), StatusKind::Running, {}});
     host_.setToolbarEnabled(true);
 }
 
@@ -307,6 +330,20 @@ void CardCommands::closeAndEnd(CommandStatus status) {
 
 void CardCommands::end(CommandStatus status) {
     state_.status = status;
-    host_.showStatus(texts_.message(messageFor(status)), true);
+    facts_.status = status;
+    if (succeeded(status))
+        host_.showStatus({texts_.message(messageFor(status)), StatusKind::Done, {}});
+    else
+        host_.showStatus({texts_.message(messageFor(status)), StatusKind::Failed,
+                          FailureHints::explain(facts_, screen_, settingsPath_, texts_)});
+    host_.setToolbarEnabled(true);
+}
+
+// The link is held by the other window's exchange (or still closing after a command): that is
+// no fault of the card, and the message says what to do.
+void CardCommands::endBusy() {
+    state_.status = CommandStatus::LinkFailed;
+    facts_.status = CommandStatus::LinkFailed;
+    host_.showStatus({u'\t' + texts_.lookup(QStringLiteral("busy")), StatusKind::Failed, {}});
     host_.setToolbarEnabled(true);
 }

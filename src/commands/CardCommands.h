@@ -4,6 +4,7 @@
 #include "commands/BlockTransfer.h"
 #include "commands/CommandChannel.h"
 #include "commands/CommandState.h"
+#include "commands/FailureHints.h"
 #include "commands/TimerService.h"
 #include "link/CardReplyTarget.h"
 
@@ -39,6 +40,10 @@ public:
     void sendFromMenu();    // needs any item
     // Text items drawn from memory (texts given on a command line) have no files to check.
     void setTextsInMemory(bool inMemory) { textsInMemory_ = inMemory; }
+    // The settings file that the causes of a failure name.
+    void setSettingsPath(const QString& iniPath) { settingsPath_ = iniPath; }
+    // While a command runs, another is refused with a message saying so; true then.
+    bool refusedWhileRunning();
     void initial();
     void updateFirmware();
     // Ends the running command from outside (its window closes, an interrupt): the link is asked
@@ -51,6 +56,8 @@ public:
     void timerFired(CommandTimer timer) override;
 
     const CommandState& state() const { return state_; }
+    // What the last command found out on its way: why the card did not open, its handshake.
+    const FailureFacts& failureFacts() const { return facts_; }
     bool isRunning() const { return state_.running; }
 
 private:
@@ -65,6 +72,7 @@ private:
     void closeAndEnd(CommandStatus status);
     void end(CommandStatus status);
     void putInPane(StatusMessage message);
+    void endBusy();
 
     CardCommandHost& host_;
     CardLink& link_;
@@ -78,4 +86,6 @@ private:
     BlockTransfer transfer_;
     Phase phase_ = Phase::Idle;
     bool textsInMemory_ = false;
+    FailureFacts facts_;
+    QString settingsPath_;
 };

@@ -11,8 +11,12 @@ constexpr std::uint8_t kUsbPort = 21; // ports 0..20 are AUTO and the serial por
 CommandChannel::CommandChannel(CardLink& link, TimerService& timers, CommandState& state)
     : link_(link), timers_(timers), state_(state) {}
 
-bool CommandChannel::open(CardReplyTarget* target, const ScreenPara& screen) {
-    return screen.port >= kUsbPort && !link_.isOpen() && link_.open(target);
+CommandChannel::Opening CommandChannel::open(CardReplyTarget* target, const ScreenPara& screen) {
+    if (screen.port < kUsbPort)
+        return Opening::PortNotUsb;
+    if (link_.isOpen())
+        return Opening::LinkBusy;
+    return link_.open(target) ? Opening::Opened : Opening::CardNotOpened;
 }
 
 void CommandChannel::send(const CardFrame& frame, CommandTimer timer, int ms) {

@@ -15,8 +15,14 @@ class CommandChannel {
 public:
     CommandChannel(CardLink& link, TimerService& timers, CommandState& state);
 
-    // Opens the link for `target` when the port is USB and the link is free; false otherwise.
-    bool open(CardReplyTarget* target, const ScreenPara& screen);
+    enum class Opening {
+        Opened,
+        PortNotUsb,    // the card is reached over USB only
+        LinkBusy,      // a command holds the link, or its close is still pending
+        CardNotOpened, // the link was free, the card would not open: the link's openFailure() says why
+    };
+    // Opens the link for `target` when the port is USB and the link is free.
+    Opening open(CardReplyTarget* target, const ScreenPara& screen);
     // Keeps the frame as the command's report, hands it to the writer and starts `timer`.
     void send(const CardFrame& frame, CommandTimer timer, int ms);
     // Writes the report once more if a resend is left and restarts the reply timer.

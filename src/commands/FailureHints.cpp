@@ -21,6 +21,21 @@ QStringList FailureHints::cannotOpen(const UiText& texts) {
             texts.lookup(QStringLiteral("hintCardHeld"))};
 }
 
+QStringList FailureHints::cannotOpen(const UiText& texts, CardOpenFailure reason) {
+    const QStringList all = cannotOpen(texts);
+    switch (reason) {
+    case CardOpenFailure::NotFound:
+        return {all[0], all[1]};
+    case CardOpenFailure::NoAccess:
+        return {all[0], all[2]};
+    case CardOpenFailure::Held:
+        return {all[0], all[3]};
+    case CardOpenFailure::Unknown:
+        break;
+    }
+    return all;
+}
+
 QStringList FailureHints::explain(const FailureFacts& facts, const ScreenPara& screen, const QString& iniPath,
                                   const UiText& texts) {
     auto text = [&texts](const char* key) { return texts.lookup(QString::fromLatin1(key)); };
@@ -29,7 +44,7 @@ QStringList FailureHints::explain(const FailureFacts& facts, const ScreenPara& s
         if (screen.port < kUsbPort)
             return {text("hintPortNotUsb").arg(portLabel(screen.port)).arg(kUsbPort).arg(iniPath)};
         if (facts.openFailed)
-            return cannotOpen(texts);
+            return cannotOpen(texts, facts.openFailure);
         return {text("hintNoAnswer").arg(screen.hostAddr).arg(iniPath)};
     case CommandStatus::GeometryRefused: {
         const auto& h = facts.handshake;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CommandStatus.h"
+#include "link/CardOpenFailure.h"
 #include "link/ParameterReply.h"
 
 #include <QStringList>
@@ -14,9 +15,10 @@ class UiText;
 // what it reported.
 struct FailureFacts {
     CommandStatus status = CommandStatus::None;
-    bool openFailed = false;                        // the card could not be opened
-    std::optional<ParameterReply> handshake;        // what the card reported in its handshake
-    std::optional<ParameterReply> impossibleScreen; // parameters no card can have, if sent
+    bool openFailed = false;                                // the card could not be opened
+    std::optional<ParameterReply> handshake;                // what the card reported in its handshake
+    std::optional<ParameterReply> impossibleScreen;         // parameters no card can have, if sent
+    CardOpenFailure openFailure = CardOpenFailure::Unknown; // why, when the card could not be opened
 };
 
 // What to tell the user after a card command failed, beyond the status message: the likely causes
@@ -30,4 +32,6 @@ public:
     // Why no card could be found or opened: the first line ends with its lead-in to the causes,
     // each following line is one cause.
     static QStringList cannotOpen(const UiText& texts);
+    // The same with only the cause that `reason` points to, when it points to one.
+    static QStringList cannotOpen(const UiText& texts, CardOpenFailure reason);
 };

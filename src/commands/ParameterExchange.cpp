@@ -25,9 +25,25 @@ void ParameterExchange::start(std::uint8_t command, StatusMessage startMessage) 
         return;
     // The end of an earlier exchange must not clear this one's message.
     timers_.stop(CommandTimer::Status);
-    host_.showPanelStatus(texts_.message(startMessage));
+    facts_ = {};
+    host_.showPanelStatus({texts_.message(startMessage), StatusKind::Running, {}});
     host_.setPanelControlsEnabled(false);
-    if (!channel_.open(this, screen_)) {
+    switch (channel_.open(this, screen_)) {
+    case CommandChannel::Opening::Opened:
+        break;
+    case CommandChannel::Opening::LinkBusy:
+        // A command of the main window holds the link, or its close is still on its way.
+        state_.status = CommandStatus::LinkFailed;
+        facts_.status = CommandStatus::LinkFailed;
+        host_.showPanelStatus({u'\t' + texts_.lookup(QStringLiteral("busy")), StatusKind::Failed, {}});
+        host_.setPanelControlsEnabled(true);
+        return;
+    case CommandChannel::Opening::CardNotOpened:
+        facts_.openFailed = true;
+        facts_.openFailure = link_.openFailure();
+        end(CommandStatus::LinkFailed);
+        return;
+    case CommandChannel::Opening::PortNotUsb:
         end(CommandStatus::LinkFailed);
         return;
     }
@@ -59,6 +75,7 @@ void ParameterExchange::cardReply(const CardReply& reply) {
         if (code != ::code(CardReplyCode::HandshakeReply))
             return;
         timers_.stop(CommandTimer::Handshake);
+        facts_.handshake = ParameterReply::decode(reply);
         state_.resendsLeft = 2;
         phase_ = Phase::AwaitReply;
         if (state_.command == kGetPara)
@@ -73,8 +90,11 @@ void ParameterExchange::cardReply(const CardReply& reply) {
     if (state_.command == kGetPara && code == ::code(CardReplyCode::ParaReply)) {
         // Parameters no card can have are no answer: the reply timer and its resends go on.
         const auto para = ParameterReply::decode(reply);
-        if (!para || !para->meaningful())
+        if (!para || !para->meaningful()) {
+            if (para)
+                facts_.impossibleScreen = para;
             return;
+        }
         timers_.stop(CommandTimer::Reply);
         closeAndEnd(CommandStatus::ParaRead);
         host_.showParameterReply(*para);
@@ -86,7 +106,7 @@ void ParameterExchange::cardReply(const CardReply& reply) {
 
 void ParameterExchange::timerFired(CommandTimer timer) {
     if (timer == CommandTimer::Status) {
-        host_.showPanelStatus(QString());
+        host_.showPanelStatus({});
         return;
     }
     if (!state_.running)
@@ -107,7 +127,7 @@ void ParameterExchange::stop() {
     state_.running = false;
     phase_ = Phase::Idle;
     state_.status = CommandStatus::Stopped;
-    host_.showPanelStatus(QString());
+    host_.showPanelStatus({});
     host_.setPanelControlsEnabled(true);
 }
 
@@ -120,7 +140,13 @@ void ParameterExchange::closeAndEnd(CommandStatus status) {
 
 void ParameterExchange::end(CommandStatus status) {
     state_.status = status;
-    host_.showPanelStatus(texts_.message(messageFor(status)));
+    facts_.status = status;
+    // A failure stays until the next exchange or a click, so it cannot be missed.
+    const bool done = succeeded(status);
+    host_.showPanelStatus(
+        {texts_.message(messageFor(status)), done ? StatusKind::Done : StatusKind::Failed,
+         done ? QStringList() : FailureHints::explain(facts_, screen_, settingsPath_, texts_)});
     host_.setPanelControlsEnabled(true);
-    timers_.start(CommandTimer::Status, kStatusShowMs);
+    if (done)
+        timers_.start(CommandTimer::Status, kStatusShowMs);
 }

@@ -2,6 +2,7 @@
 
 #include "commands/CommandChannel.h"
 #include "commands/CommandState.h"
+#include "commands/FailureHints.h"
 #include "commands/TimerService.h"
 #include "link/CardReplyTarget.h"
 
@@ -24,6 +25,8 @@ public:
 
     void getPara();
     void sendPara();
+    // The settings file that the causes of a failure name.
+    void setSettingsPath(const QString& iniPath) { settingsPath_ = iniPath; }
     // Ends the running exchange from outside (the panel closes, an interrupt): the link is asked
     // to close, the controls come back, and replies and timers still on their way are ignored.
     void stop();
@@ -32,6 +35,8 @@ public:
     void timerFired(CommandTimer timer) override;
 
     const CommandState& state() const { return state_; }
+    // What the last exchange found out on its way: why the card did not open, its handshake.
+    const FailureFacts& failureFacts() const { return facts_; }
     bool isRunning() const { return state_.running; }
 
 private:
@@ -50,4 +55,6 @@ private:
     CommandState state_;
     CommandChannel channel_;
     Phase phase_ = Phase::Idle;
+    FailureFacts facts_;
+    QString settingsPath_;
 };

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/StatusNote.h"
 #include "link/ParaBlock.h"
-
-#include <QString>
 
 struct ParameterReply;
 
@@ -10,8 +9,9 @@ struct ParameterReply;
 class ParameterExchangeHost {
 public:
     virtual ~ParameterExchangeHost() = default;
-    // The panel's status pane 0; an empty text clears it.
-    virtual void showPanelStatus(const QString& text) = 0;
+    // The panel's status pane 0; an empty text clears it. The exchange itself clears a success
+    // after 2 s; a failure stays until the next exchange or a click in the panel.
+    virtual void showPanelStatus(const StatusNote& note) = 0;
     // The ten lists, the six buttons and the screen list.
     virtual void setPanelControlsEnabled(bool enabled) = 0;
     // The parameter block as the panel's lists stand at this moment.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/CardFrame.h"
+#include "link/CardOpenFailure.h"
 
 class CardReplyTarget;
 
@@ -10,6 +11,8 @@ public:
     virtual ~CardLink() = default;
     // Opens the card; `target` then receives its replies. False when busy or no card is found.
     virtual bool open(CardReplyTarget* target) = 0;
+    // Why the last open that found the link free failed.
+    virtual CardOpenFailure openFailure() const { return CardOpenFailure::Unknown; }
     // Busy from a successful open until the card has really been closed.
     virtual bool isOpen() const = 0;
     // Hands a copy of the report to the writer and returns at once with the report's sequence

@@ -7,6 +7,7 @@
 
 #include <hidapi.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <sys/eventfd.h>
@@ -62,12 +63,21 @@ HidLink::~HidLink() {
 bool HidLink::open(CardReplyTarget* target) {
     if (handle_.load() != nullptr)
         return false;
+    openFailure_ = CardOpenFailure::Unknown;
     if (hid_init() != 0)
         return false;
     const std::string path = cardPath(chosenCard_);
-    hid_device* reading = path.empty() ? nullptr : hid_open_path(path.c_str());
+    if (path.empty()) {
+        openFailure_ = CardOpenFailure::NotFound;
+        hid_exit();
+        return false;
+    }
+    errno = 0;
+    hid_device* reading = hid_open_path(path.c_str());
     hid_device* writing = reading == nullptr ? nullptr : hid_open_path(path.c_str());
     if (writing == nullptr) {
+        // The node's open sets errno; the user is told what stands in the way.
+        openFailure_ = cardOpenFailureOf(errno);
         if (reading != nullptr)
             hid_close(reading);
         hid_exit();

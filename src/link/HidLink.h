@@ -57,6 +57,7 @@ public:
     // Opens the card for `target`, which then receives the replies. False when a handle exists
     // (busy, also while a requested close is pending) or the card cannot be opened.
     bool open(CardReplyTarget* target) override;
+    CardOpenFailure openFailure() const override { return openFailure_; }
     // True from a successful open until the reader has really closed the card.
     bool isOpen() const override;
     // Queues a copy of the report for the writer and returns at once with its sequence number.
@@ -121,6 +122,7 @@ private:
     QSocketNotifier* wakeNotifier_ = nullptr;
 
     QString chosenCard_;
+    CardOpenFailure openFailure_ = CardOpenFailure::Unknown; // the main thread's only
 
     std::thread writer_;
     std::thread reader_;

@@ -153,6 +153,9 @@ CommandActions::CommandActions(QObject* parent) : QObject(parent) {
         a->setShortcut(shortcutOf(entry.command));
         a->setShortcutContext(onlyInTree(entry.command) ? Qt::WidgetShortcut : Qt::WindowShortcut);
         actions_[static_cast<std::size_t>(entry.command)] = a;
+        // Connected first, so it is heard before the command runs.
+        connect(a, &QAction::triggered, this,
+                [this, command = entry.command] { emit commandStarted(command); });
     }
     languages_ = new QActionGroup(this);
     languages_->setExclusive(true);
@@ -213,10 +216,4 @@ void CommandActions::checkLanguage(int language) {
 
 bool CommandActions::isCardCommand(Command command) const {
     return entryOf(command).card;
-}
-
-void CommandActions::setCardCommandsEnabled(bool enabled) {
-    for (const Entry& entry : kEntries)
-        if (entry.card)
-            action(entry.command)->setEnabled(enabled);
 }

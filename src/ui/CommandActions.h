@@ -59,12 +59,12 @@ public:
     // missing from the language file keeps the built-in caption.
     void applyTexts(const UiText& texts);
     void checkLanguage(int language);
-    // The card commands (toolbar and Tool menu) wait while one runs.
-    void setCardCommandsEnabled(bool enabled);
     bool isCardCommand(Command command) const;
 
 signals:
     void languageChosen(int language);
+    // A command was given, from a menu, the toolbar or a key; sent before the command runs.
+    void commandStarted(Command command);
 
 private:
     std::array<QAction*, kCommandCount> actions_{};

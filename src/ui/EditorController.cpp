@@ -106,12 +106,15 @@ void EditorController::start(const EditorViews& views) {
     timers_ = std::make_unique<QtTimerService>(timerRelay_);
     commands_ = std::make_unique<CardCommands>(*this, *link_, *timers_, settings_.screenPara, texts_,
                                                program_, *encoder_);
+    commands_->setSettingsPath(settings_.iniPath);
     timerRelay_.setClient(commands_.get());
     views_.statusLine->startStatusTimer(StatusLine::kFirstStatusMs);
     if (!startMessage_.isEmpty())
-        showStatusMessage(startMessage_);
+        showFailure(startMessage_);
     connect(views_.panel, &ItemPropertyPanel::textUnreadable, this,
-            [this](const QString& message) { showStatusMessage(u'\t' + message); });
+            [this](const QString& message) { showFailure(u'\t' + message); });
+    // Whatever the user does next, a failure shown has been seen.
+    connect(actions_, &CommandActions::commandStarted, views_.statusLine, &StatusLine::dismissFailure);
     connectActions();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -225,7 +228,7 @@ void EditorController::openProgram() {
     ProgramFileRead read = readProgramFile(path);
     if (read.refusal != ProgramFileRead::Refusal::None) {
         // The program being edited and its file name stay as they were.
-        showStatusMessage(saver_->refusalText(path, read));
+        showFailure(saver_->refusalText(path, read));
         return;
     }
     if (!views_.tree->commitSelected() || !saver_->storeFirst())
@@ -234,10 +237,10 @@ void EditorController::openProgram() {
     const int unread = read.unread;
     document_.take(path, std::move(read));
     saver_->takeFile(path);
-    QString message = texts_.message(StatusMessage::ProgramOpened);
     if (unread > 0)
-        message = u'\t' + texts_.lookup(QStringLiteral("unreadSkipped")).arg(unread);
-    showStatusMessage(message);
+        showFailure(u'\t' + texts_.lookup(QStringLiteral("unreadSkipped")).arg(unread));
+    else
+        showStatusMessage(texts_.message(StatusMessage::ProgramOpened));
 }
 
 void EditorController::saveProgram() {
@@ -270,8 +273,8 @@ void EditorController::saveProgramAs() {
     // A complete copy: the original program and its texts stay as they are.
     QString reason;
     if (!document_.saveCopy(path, &reason)) {
-        showStatusMessage(u'\t' + texts_.lookup(QStringLiteral("saveFailed")).arg(path) +
-                          QStringLiteral(" (%1)").arg(reason));
+        showFailure(u'\t' + texts_.lookup(QStringLiteral("saveFailed")).arg(path) +
+                    QStringLiteral(" (%1)").arg(reason));
         return;
     }
     saver_->takeFile(path);
@@ -282,8 +285,8 @@ bool EditorController::writeProgram(const QString& path) {
     QString reason;
     if (document_.save(path, &reason))
         return true;
-    showStatusMessage(u'\t' + texts_.lookup(QStringLiteral("saveFailed")).arg(path) +
-                      QStringLiteral(" (%1)").arg(reason));
+    showFailure(u'\t' + texts_.lookup(QStringLiteral("saveFailed")).arg(path) +
+                QStringLiteral(" (%1)").arg(reason));
     return false;
 }
 
@@ -293,7 +296,7 @@ void EditorController::stopAsking() {
 
 void EditorController::send(bool fromMenu) {
     // The running send keeps its list of items that light nothing.
-    if (commands_->isRunning())
+    if (commands_->refusedWhileRunning())
         return;
     // A panel that cannot be stored (its rich-text file) stops the send; the panel said why.
     if (!views_.tree->commitSelected())
@@ -311,18 +314,18 @@ void EditorController::send(bool fromMenu) {
 void EditorController::viewHelp() {
     const QString path = settings_.shareFolder + HelpManual::fileFor(settings_.language);
     if (!QFileInfo::exists(path))
-        showStatusMessage(texts_.message(StatusMessage::HelpMissing));
+        showFailure(texts_.message(StatusMessage::HelpMissing));
     else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        showStatusMessage(u'\t' + texts_.lookup(QStringLiteral("helpNotOpened")).arg(path));
+        showFailure(u'\t' + texts_.lookup(QStringLiteral("helpNotOpened")).arg(path));
 }
 
 // Started unwatched, its arguments as a list: the setting never goes through a shell.
 void EditorController::startImageEditor() {
     const auto editor = ImageEditor::choose(settings_.imageEditor);
     if (!editor)
-        showStatusMessage(u'\t' + texts_.lookup(QStringLiteral("noImageEditor")).arg(settings_.iniPath));
+        showFailure(u'\t' + texts_.lookup(QStringLiteral("noImageEditor")).arg(settings_.iniPath));
     else if (!ImageEditor::start(*editor))
-        showStatusMessage(
+        showFailure(
             u'\t' +
             texts_.lookup(QStringLiteral("imageEditorFailed")).arg(editor->program, settings_.iniPath));
 }
@@ -331,16 +334,27 @@ void EditorController::showStatusMessage(const QString& text) {
     views_.statusLine->showStatusMessage(text);
 }
 
-void EditorController::showStatus(const QString& text, bool timed) {
-    if (!timed) {
-        views_.statusLine->putStatus(text);
+void EditorController::showFailure(const QString& text, const QStringList& details) {
+    views_.statusLine->showFailure(text, details);
+}
+
+void EditorController::showStatus(const StatusNote& note) {
+    if (note.kind == StatusKind::Running) {
+        views_.statusLine->putStatus(note.text);
+        return;
+    }
+    // A refusal while a command runs shows over that command's text; an end takes its place.
+    if (!commands_ || !commands_->isRunning())
+        views_.statusLine->endRunning();
+    if (note.kind == StatusKind::Failed) {
+        showFailure(note.text, note.details);
         return;
     }
     if (commands_ && commands_->state().status == CommandStatus::ProgramSent && !unlitNames_.isEmpty()) {
         noteUnlitItems();
         return;
     }
-    views_.statusLine->showStatusMessage(text);
+    views_.statusLine->showStatusMessage(note.text);
 }
 
 // Sent, but some checked items will show a dark screen: say so with the end status.
@@ -353,9 +367,8 @@ void EditorController::noteUnlitItems() {
 }
 
 void EditorController::setToolbarEnabled(bool enabled) {
-    // The card commands wherever they are shown; the toolbar's item buttons wait with them, the
-    // tree's menus do not.
-    actions_->setCardCommandsEnabled(enabled);
+    // The whole toolbar waits, its item buttons too; the menus stay, so a card command asked for
+    // from the Tool menu or by its key hears why it cannot run now.
     views_.toolBar->setEnabled(enabled);
     // The running command reads the host address and the screen for every block.
     if (screenDialog_)

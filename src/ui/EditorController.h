@@ -57,7 +57,9 @@ public:
     // card link. Once, before the window is shown.
     void start(const EditorViews& views);
 
+    // Pane 0: something happened (fades after 2 s), or did not (stays until the user goes on).
     void showStatusMessage(const QString& text);
+    void showFailure(const QString& text, const QStringList& details = {});
     // Draws the preview again from the property panel (black unless a text item is shown).
     void refreshPreview();
     // A quit signal or the end of the session: from now on the editor stores what it can without
@@ -77,7 +79,7 @@ public:
     ScreenParaDialog* screenDialog() const { return screenDialog_.get(); }
 
     // CardCommandHost
-    void showStatus(const QString& text, bool timed) override;
+    void showStatus(const StatusNote& note) override;
     void setToolbarEnabled(bool enabled) override;
     void setProgressRange(int maximum) override;
     void setProgressPosition(int position) override;

@@ -8,6 +8,7 @@
 #include "screen/ScreenFile.h"
 #include "screen/ScreenPara.h"
 #include "ui/AccessCodeBox.h"
+#include "ui/ClickWatch.h"
 #include "ui/SavedSetupTable.h"
 #include "ui/ScreenChoicePanel.h"
 #include "ui/StatusPane.h"
@@ -67,6 +68,7 @@ ScreenParaDialog::ScreenParaDialog(AppSettings& settings, const UiText& texts, H
 
     timers_ = std::make_unique<QtTimerService>(timerRelay_);
     exchange_ = std::make_unique<ParameterExchange>(*this, link_, *timers_, settings_.screenPara, texts_);
+    exchange_->setSettingsPath(settings_.iniPath);
     timerRelay_.setClient(exchange_.get());
 
     setPanelControlsEnabled(false);
@@ -143,9 +145,11 @@ void ScreenParaDialog::buildStatusBar() {
     statusBar_ = new QStatusBar(this);
     statusBar_->setSizeGripEnabled(false);
     statusPane_ = new StatusPane(statusBar_);
-    statusPane_->setAccessibleName(tr("Status"));
+    statusPane_->setLabel(tr("Status"));
     summaryPane_ = new StatusPane(statusBar_);
-    summaryPane_->setAccessibleName(tr("Screen set-up"));
+    summaryPane_->setLabel(tr("Screen set-up"));
+    clicks_ = new ClickWatch(
+        this, [this] { showPanelStatus({}); }, this);
     summaryPane_->setKeepsWhole(true);
     // Each pane keeps its share as the window grows.
     statusBar_->addWidget(statusPane_, kStatusPaneWidth);
@@ -303,9 +307,13 @@ void ScreenParaDialog::enableControls() {
         button->setEnabled(enabled);
 }
 
-void ScreenParaDialog::showPanelStatus(const QString& text) {
-    statusText_ = text;
-    statusPane_->setStatusText(text);
+void ScreenParaDialog::showPanelStatus(const StatusNote& note) {
+    statusText_ = note.text;
+    statusPane_->setStatusText(note.text, note.details);
+    if (note.kind == StatusKind::Failed)
+        clicks_->arm();
+    else
+        clicks_->disarm();
 }
 
 ParaBlock ScreenParaDialog::paraBlockFromLists() const {

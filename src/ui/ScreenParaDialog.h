@@ -12,6 +12,7 @@
 #include <vector>
 
 class AccessCodeBox;
+class ClickWatch;
 class HidLink;
 class ParameterExchange;
 class QComboBox;
@@ -60,7 +61,7 @@ public:
     static QString summary(const ScreenPara& screen);
 
     // ParameterExchangeHost
-    void showPanelStatus(const QString& text) override;
+    void showPanelStatus(const StatusNote& note) override;
     void setPanelControlsEnabled(bool enabled) override;
     ParaBlock paraBlockFromLists() const override;
     void showParameterReply(const ParameterReply& reply) override;
@@ -125,6 +126,7 @@ private:
     QStatusBar* statusBar_ = nullptr;
     StatusPane* statusPane_ = nullptr;
     StatusPane* summaryPane_ = nullptr;
+    ClickWatch* clicks_ = nullptr; // a failure shown gives way to the next click in the window
     Mnemonic mnemonic_;
     bool placed_ = false;
     QString statusText_;

@@ -1,6 +1,7 @@
 #include "ui/StatusLine.h"
 
 #include "screen/ScreenPara.h"
+#include "ui/ClickWatch.h"
 #include "ui/StatusPane.h"
 
 #include <QActionGroup>
@@ -17,8 +18,8 @@ StatusLine::StatusLine(QWidget* parent)
       progress_(new QProgressBar(this)), statusTimer_(new QTimer(this)) {
     setSizeGripEnabled(false);
     connection_->setKeepsWhole(true);
-    status_->setAccessibleName(tr("Status"));
-    connection_->setAccessibleName(tr("Connection"));
+    status_->setLabel(tr("Status"));
+    connection_->setLabel(tr("Connection"));
     progress_->setAccessibleName(tr("Progress"));
     progress_->setRange(0, 100);
     progress_->setValue(0);
@@ -30,18 +31,54 @@ StatusLine::StatusLine(QWidget* parent)
     addWidget(connection_, kPaneWidths[1]);
     addWidget(progress_, kPaneWidths[2]);
     statusTimer_->setSingleShot(true);
-    connect(statusTimer_, &QTimer::timeout, this, &StatusLine::showFileName);
+    connect(statusTimer_, &QTimer::timeout, this, &StatusLine::showUnderneath);
     connection_->installEventFilter(this);
+    clicks_ = new ClickWatch(
+        this, [this] { dismissFailure(); }, this);
 }
 
 void StatusLine::showStatusMessage(const QString& text) {
-    putStatus(text);
-    statusTimer_->start(kStatusMs);
+    clicks_->disarm();
+    failureShown_ = false;
+    statusText_ = text;
+    status_->setStatusText(text);
+    statusTimer_->start(statusMs_);
+}
+
+void StatusLine::showFailure(const QString& text, const QStringList& details) {
+    // No timer: a failure read only after it vanished was never read.
+    statusTimer_->stop();
+    statusText_ = text;
+    status_->setStatusText(text, details);
+    failureShown_ = true;
+    clicks_->arm();
+}
+
+void StatusLine::dismissFailure() {
+    clicks_->disarm();
+    if (!failureShown_)
+        return;
+    failureShown_ = false;
+    showUnderneath();
 }
 
 void StatusLine::putStatus(const QString& text) {
+    // An earlier message's timer must not take the running command's text away.
+    statusTimer_->stop();
+    clicks_->disarm();
+    failureShown_ = false;
+    runningText_ = text;
     statusText_ = text;
     status_->setStatusText(text);
+}
+
+void StatusLine::showUnderneath() {
+    if (runningText_.isEmpty()) {
+        showFileName();
+        return;
+    }
+    statusText_ = runningText_;
+    status_->setStatusText(runningText_);
 }
 
 void StatusLine::startStatusTimer(int ms) {
@@ -54,7 +91,8 @@ bool StatusLine::statusTimerActive() const {
 
 void StatusLine::showFileName() {
     statusTimer_->stop();
-    putStatus(u'\t' + (fileName_ ? fileName_() : QString()));
+    statusText_ = u'\t' + (fileName_ ? fileName_() : QString());
+    status_->setStatusText(statusText_);
 }
 
 QString StatusLine::connectionInfo(const ScreenPara& screen) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class ClickWatch;
 class QMenu;
 class QProgressBar;
 class QTimer;
@@ -15,8 +16,10 @@ struct ScreenPara;
 
 // The status bar: pane 0 the program file or a status message, pane 1 the connection, pane 2 the
 // progress of a transfer, each as wide as its share of the bar (400, 120 and 230 pixels in the
-// editor's window). A text that starts with a tab is centred in its pane. With several
-// cards connected (or one chosen before), a click on the connection pane opens a menu of them.
+// editor's window). A text that starts with a tab is centred in its pane. A message that
+// something happened gives way after 2 seconds; one that something did not happen stays until
+// the next command or a click in the window. With several cards connected (or one chosen
+// before), a click on the connection pane opens a menu of them.
 class StatusLine : public QStatusBar {
     Q_OBJECT
 public:
@@ -26,14 +29,23 @@ public:
 
     explicit StatusLine(QWidget* parent = nullptr);
 
-    // Pane 0 for 2 seconds, then the program file again.
+    // Pane 0 for 2 seconds, then what it showed before: the running command's text or the file.
     void showStatusMessage(const QString& text);
-    // Pane 0 until something replaces it (a running command's first message).
+    // Pane 0 until the next command, a click in the window or another message; `details` (the
+    // likely causes) in the tooltip and to screen readers.
+    void showFailure(const QString& text, const QStringList& details = {});
+    // The user went on: a failure shown gives way to what pane 0 showed before it.
+    void dismissFailure();
+    // A running command's text, in pane 0 until the command ends; empty when none runs.
     void putStatus(const QString& text);
+    // The running command ended: what its message gives way to is the program file.
+    void endRunning() { runningText_.clear(); }
     // What pane 0 returns to when a status message has had its time: the current program file.
     void setFileNameSource(std::function<QString()> source) { fileName_ = std::move(source); }
     // Shows the file name after `ms` (the first time, at start-up).
     void startStatusTimer(int ms);
+    // How long a message that something happened stays (kStatusMs; tests shorten it).
+    void setStatusMs(int ms) { statusMs_ = ms; }
     void showConnectionInfo(const ScreenPara& screen);
     // The card chosen (a CardDevice key; empty for the first found), shown after the connection.
     void showChosenCard(const QString& key);
@@ -59,6 +71,7 @@ public:
     StatusPane* statusPane() const { return status_; }
     StatusPane* connectionPane() const { return connection_; }
     bool statusTimerActive() const;
+    bool showsFailure() const { return failureShown_; }
 
 signals:
     // The user chose a card in the connection pane's menu (its key; empty for the first found).
@@ -70,6 +83,7 @@ protected:
 private:
     void showConnection();
     void showFileName();
+    void showUnderneath();
 
     StatusPane* status_;
     StatusPane* connection_;
@@ -77,6 +91,10 @@ private:
     QTimer* statusTimer_;
     std::function<QString()> fileName_;
     QString statusText_;
+    QString runningText_;
+    bool failureShown_ = false;
+    int statusMs_ = kStatusMs;
+    ClickWatch* clicks_ = nullptr;
     QString connectionText_;
     QString screenText_;
     QString chosenCard_;

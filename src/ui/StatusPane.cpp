@@ -1,5 +1,6 @@
 #include "ui/StatusPane.h"
 
+#include <QAccessible>
 #include <QEvent>
 
 #include <algorithm>
@@ -11,15 +12,32 @@ StatusPane::StatusPane(QWidget* parent) : QLabel(parent) {
     setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
 }
 
-void StatusPane::setStatusText(const QString& text) {
+void StatusPane::setStatusText(const QString& text, const QStringList& details) {
     full_ = text;
-    const QString whole = text.trimmed();
+    details_ = details;
     setAlignment((text.startsWith(u'\t') ? Qt::AlignHCenter : Qt::AlignLeading) | Qt::AlignVCenter);
-    setToolTip(whole);
-    setAccessibleDescription(whole);
+    const QString whole = text.trimmed();
+    setToolTip(details.isEmpty() ? whole : whole + u'\n' + details.join(u'\n'));
+    describe();
+    // Qt does not announce a changed name itself; a message shown again is news again too.
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
     showFitted();
     if (keepsWhole_)
         updateGeometry();
+}
+
+void StatusPane::setLabel(const QString& label) {
+    label_ = label;
+    describe();
+}
+
+// Screen readers read a pane's name: it is the text itself; the description says what the pane
+// is, or why a failure happened.
+void StatusPane::describe() {
+    const QString whole = full_.trimmed();
+    setAccessibleName(whole.isEmpty() ? label_ : whole);
+    setAccessibleDescription(details_.isEmpty() ? label_ : details_.join(u'\n'));
 }
 
 void StatusPane::setKeepsWhole(bool keepsWhole) {

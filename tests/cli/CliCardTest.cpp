@@ -192,7 +192,7 @@ TEST_F(CliCardTest, CardFailuresSayWhatHappenedAndWhatToDo) {
         const char* contradiction = nullptr; // words that would contradict the message
     };
     const Case cases[] = {
-        {"no card", {{"ABSENT", "1"}}, {QStringLiteral("check-time")}, kMsgLinkFailed, "70-dravik.rules"},
+        {"no card", {{"ABSENT", "1"}}, {QStringLiteral("check-time")}, kMsgLinkFailed, "not plugged in"},
         {"silent card",
          {{"SILENT", "1"}},
          {QStringLiteral("get-para")},
@@ -229,13 +229,26 @@ TEST_F(CliCardTest, CardFailuresSayWhatHappenedAndWhatToDo) {
             EXPECT_FALSE(r.err.contains(QLatin1String(c.contradiction))) << r.err.toStdString();
         }
     }
-    const auto noCard = [&] {
+    // A card that cannot be opened: the cause the system points to, and no other.
+    const struct {
+        const char* variable;
+        const char* value;
+        const char* cause;
+        const char* otherCause;
+    } unopened[] = {
+        {"ABSENT", "1", "lsusb", "udevadm"},
+        {"OPEN_ERROR", "13", "plugdev", "lsusb"},           // EACCES
+        {"OPEN_ERROR", "16", "another program", "plugdev"}, // EBUSY
+    };
+    for (const auto& c : unopened) {
+        SCOPED_TRACE(c.cause);
         Dravikctl d(home());
-        d.card(QStringLiteral("ABSENT"), QStringLiteral("1"));
-        return d.run({QStringLiteral("search-screen")});
-    }();
-    for (const char* cause : {"8888:0006", "udevadm", "plugdev", "another program"})
-        EXPECT_TRUE(noCard.err.contains(QLatin1String(cause))) << cause;
+        d.card(QLatin1String(c.variable), QLatin1String(c.value));
+        const auto r = d.run({QStringLiteral("search-screen")});
+        expectFailure(r, kMsgLinkFailed, QStringLiteral("8888:0006"));
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.cause))) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QLatin1String(c.otherCause))) << r.err.toStdString();
+    }
 }
 
 TEST_F(CliCardTest, APortOtherThanUsbIsNamed) {

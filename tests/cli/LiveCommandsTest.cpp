@@ -53,9 +53,9 @@ struct WindowHost : CardCommandHost {
     QString lastTimed;
     bool ended = false;
     std::vector<ParameterReply> takenOver;
-    void showStatus(const QString& text, bool timed) override {
-        if (timed)
-            lastTimed = text;
+    void showStatus(const StatusNote& note) override {
+        if (note.kind != StatusKind::Running)
+            lastTimed = note.text;
     }
     void setToolbarEnabled(bool enabled) override { ended |= enabled; }
     void setProgressRange(int) override {}
@@ -69,9 +69,9 @@ struct PanelHost : ParameterExchangeHost {
     bool ended = false;
     ParaBlock lists{.addr = 1, .height = 12, .width = 48, .rgb = 1, .oe = 1, .bat = 1};
     std::vector<ParameterReply> shown;
-    void showPanelStatus(const QString& text) override {
-        if (!text.isEmpty())
-            last = text;
+    void showPanelStatus(const StatusNote& note) override {
+        if (!note.text.isEmpty())
+            last = note.text;
     }
     void setPanelControlsEnabled(bool enabled) override { ended |= enabled; }
     ParaBlock paraBlockFromLists() const override { return lists; }

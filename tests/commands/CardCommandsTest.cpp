@@ -283,7 +283,7 @@ TEST_F(CardCommandsTest, StrayAndRepeatedRepliesNeitherRestartNorRepeatABlock) {
     EXPECT_EQ(lastStatus(), message(25));
 }
 
-TEST_F(CardCommandsTest, AMenuCommandDuringATransferLeavesTheTransferAndItsDisplayAlone) {
+TEST_F(CardCommandsTest, AMenuCommandDuringATransferIsRefusedAloudAndLeavesTheTransferAlone) {
     auto config = cardWith(16, 64);
     config.faults.push_back({SimulatedFault::Action::Late, kBlock, 1, 1, 700});
     setCard(config);
@@ -298,7 +298,10 @@ TEST_F(CardCommandsTest, AMenuCommandDuringATransferLeavesTheTransferAndItsDispl
                                           [&] { commands.updateFirmware(); }};
     for (const auto& command : menu) {
         command();
-        EXPECT_EQ(host.statuses.size(), shown);
+        ASSERT_EQ(host.statuses.size(), shown + 1);
+        EXPECT_EQ(lastStatus(), busy());
+        EXPECT_EQ(host.statuses.back().kind, StatusKind::Failed);
+        host.statuses.pop_back();
         EXPECT_FALSE(host.toolbarEnabled);
         EXPECT_EQ(host.progressPosition, position);
     }

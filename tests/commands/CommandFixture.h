@@ -22,7 +22,9 @@
 struct RecordingCommandHost : CardCommandHost {
     struct Status {
         QString text;
-        bool timed;
+        bool timed; // an end or a refusal, not a running command's text
+        StatusKind kind;
+        QStringList details;
     };
     std::vector<Status> statuses;
     bool toolbarEnabled = true;
@@ -31,7 +33,9 @@ struct RecordingCommandHost : CardCommandHost {
     int commits = 0;
     std::vector<ParameterReply> takenOver;
 
-    void showStatus(const QString& text, bool timed) override { statuses.push_back({text, timed}); }
+    void showStatus(const StatusNote& note) override {
+        statuses.push_back({note.text, note.kind != StatusKind::Running, note.kind, note.details});
+    }
     void setToolbarEnabled(bool enabled) override { toolbarEnabled = enabled; }
     void setProgressRange(int maximum) override { progressMaximum = maximum; }
     void setProgressPosition(int position) override { progressPosition = position; }
@@ -42,11 +46,15 @@ struct RecordingCommandHost : CardCommandHost {
 // The screen parameter panel as the exchange sees it.
 struct RecordingPanelHost : ParameterExchangeHost {
     std::vector<QString> statuses;
+    std::vector<StatusNote> notes;
     bool controlsEnabled = true;
     ParaBlock lists{};
     std::vector<ParameterReply> shown;
 
-    void showPanelStatus(const QString& text) override { statuses.push_back(text); }
+    void showPanelStatus(const StatusNote& note) override {
+        statuses.push_back(note.text);
+        notes.push_back(note);
+    }
     void setPanelControlsEnabled(bool enabled) override { controlsEnabled = enabled; }
     ParaBlock paraBlockFromLists() const override { return lists; }
     void showParameterReply(const ParameterReply& reply) override { shown.push_back(reply); }
@@ -67,6 +75,8 @@ protected:
     // Adds checked time items, each one record of 10 + page size bytes.
     void addTimeItems(int count);
     QString message(int n) const { return texts.message(n); }
+    // What a command asked for while the link is taken is told.
+    QString busy() const { return u'\t' + texts.lookup(QStringLiteral("busy")); }
     QString lastStatus() const { return host.statuses.empty() ? QString() : host.statuses.back().text; }
     // The frames written with the given command code.
     std::vector<SimulatedCardLink::Write> writesOf(std::uint8_t command) const;

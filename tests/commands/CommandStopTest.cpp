@@ -63,7 +63,7 @@ TEST_F(CommandStopTest, AStoppedCommandSendsNothingMoreAndANewOneRunsOnceTheLink
 
         // Still closing: busy for every command.
         commands.checkTime();
-        EXPECT_EQ(lastStatus(), message(5));
+        EXPECT_EQ(lastStatus(), busy());
         link.releaseClose();
         useCard("");
         commands.checkTime();

@@ -93,7 +93,8 @@ TEST_F(ParameterExchangeTest, GetParaDuringATransferOfTheMainWindowEndsAtOnce) {
     runFor(100);
     ASSERT_TRUE(commands.isRunning());
     exchange.getPara();
-    EXPECT_EQ(panel.statuses.back(), message(5));
+    EXPECT_EQ(panel.statuses.back(), busy());
+    EXPECT_EQ(panel.notes.back().kind, StatusKind::Failed);
     EXPECT_TRUE(panel.controlsEnabled);
     EXPECT_TRUE(writesOf(kGetPara).empty());
     runFor(1000);
@@ -114,7 +115,8 @@ TEST_F(ParameterExchangeTest, ARefusedStartLeavesTheRunningExchangeAndItsPanelAl
     EXPECT_FALSE(panel.controlsEnabled);
     // The main window has nothing running: it tells why it cannot start.
     commands.checkTime();
-    EXPECT_EQ(lastStatus(), message(5));
+    EXPECT_EQ(lastStatus(), busy());
+    EXPECT_EQ(commands.state().status, CommandStatus::LinkFailed);
     EXPECT_TRUE(host.toolbarEnabled);
     runFor(1000);
     EXPECT_EQ(panel.statuses.back(), message(16));
@@ -128,7 +130,7 @@ TEST_F(ParameterExchangeTest, ALinkStillClosingIsBusy) {
     runFor(10);
     EXPECT_TRUE(link.isOpen());
     commands.checkTime();
-    EXPECT_EQ(lastStatus(), message(5));
+    EXPECT_EQ(lastStatus(), busy());
     link.releaseClose();
     commands.checkTime();
     runFor(10);

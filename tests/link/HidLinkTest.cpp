@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -82,15 +84,40 @@ TEST_F(HidLinkTest, RepliesReachTheTargetOnTheMainThreadInOrder) {
     EXPECT_TRUE(waitClosed(link));
 }
 
-TEST_F(HidLinkTest, NoCardMeansOpenFailsAndTheLinkStaysClosed) {
-    SimulatedCardConfig absent;
-    absent.present = false;
-    card().reset(absent);
-    HidLink link;
-    RecordingTarget target;
-    EXPECT_FALSE(link.open(&target));
-    EXPECT_FALSE(link.isOpen());
-    EXPECT_EQ(card().initCount(), card().exitCount());
+// A card that cannot be opened leaves the link closed, and the link tells why, so the user hears
+// the cause that applies.
+TEST_F(HidLinkTest, AFailedOpenLeavesTheLinkClosedAndSaysWhy) {
+    struct Case {
+        const char* name;
+        bool present;
+        bool initFails;
+        int openError;
+        CardOpenFailure reason;
+    };
+    const Case cases[] = {
+        {"no card", false, false, 0, CardOpenFailure::NotFound},
+        {"no access", true, false, EACCES, CardOpenFailure::NoAccess},
+        {"held by another program", true, false, EBUSY, CardOpenFailure::Held},
+        {"an error without a known cause", true, false, EIO, CardOpenFailure::Unknown},
+        {"no HID library", true, true, 0, CardOpenFailure::Unknown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedCardConfig config;
+        config.present = c.present;
+        config.initFails = c.initFails;
+        config.openError = c.openError;
+        card().reset(config);
+        HidLink link;
+        RecordingTarget target;
+        EXPECT_FALSE(link.open(&target));
+        EXPECT_FALSE(link.isOpen());
+        EXPECT_EQ(link.openFailure(), c.reason);
+        EXPECT_EQ(card().openCount(), card().closeCount()) << "no handle left open";
+        if (!c.initFails) {
+            EXPECT_EQ(card().initCount(), card().exitCount());
+        }
+    }
 }
 
 TEST_F(HidLinkTest, LinkStaysBusyUntilTheReaderHasClosedIt) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <span>
@@ -151,6 +152,10 @@ int SimulatedCard::open(unsigned short vendorId, unsigned short productId) {
     if (vendorId != kVendorId || productId != kProductId || !config_.present || vanished_ ||
         number_ > pluggedCards.load())
         return 0;
+    if (config_.openError != 0) {
+        errno = config_.openError;
+        return 0;
+    }
     ++openCount_;
     handles_[++lastHandle_] = Handle{};
     return lastHandle_;

@@ -31,11 +31,12 @@ struct SimulatedFault {
 };
 
 struct SimulatedCardConfig {
-    bool present = true;        // false: hid_open finds no card
-    bool initFails = false;     // hid_init fails
-    ParaBlock para{};           // the card's address and screen parameters (maxBuffer kept as sent)
-    int replyDelayMs = 0;       // a slow card answers after this delay
-    bool silent = false;        // a silent card reads every frame and answers none
+    bool present = true;    // false: hid_open finds no card
+    bool initFails = false; // hid_init fails
+    int openError = 0;      // an errno: the card is listed, but opening it fails with this (EACCES, EBUSY)
+    ParaBlock para{};       // the card's address and screen parameters (maxBuffer kept as sent)
+    int replyDelayMs = 0;   // a slow card answers after this delay
+    bool silent = false;    // a silent card reads every frame and answers none
     int vanishAfterFrames = -1; // after this many accepted frames reads and writes fail (unplugged)
     std::vector<SimulatedFault> faults;
     // Where the card keeps its parameters and clock (and, beside it, its last program) so they

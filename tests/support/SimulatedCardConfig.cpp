@@ -186,6 +186,7 @@ SimulatedCardConfig simulatedCardConfigFromEnvironment(const EnvironmentLookup& 
     flag("DRAVIK_SIM_ABSENT", absent);
     config.present = !absent;
     flag("DRAVIK_SIM_INIT_FAILS", config.initFails);
+    number("DRAVIK_SIM_OPEN_ERROR", 0, 4095, config.openError);
     number("DRAVIK_SIM_ADDR", 0, 254, config.para.addr);
     number("DRAVIK_SIM_HEIGHT", 0, 255, config.para.height);
     number("DRAVIK_SIM_WIDTH", 0, 255 * 8 + 7, config.para.width);

@@ -5,15 +5,21 @@
 #include "link/CardReplyTarget.h"
 
 #include <algorithm>
+#include <cerrno>
 
 SimulatedCardLink::SimulatedCardLink(std::function<long long()> now) : now_(std::move(now)) {}
 
 bool SimulatedCardLink::open(CardReplyTarget* target) {
     auto& card = SimulatedCard::instance();
-    if (open_ || !card.init())
+    if (open_)
         return false;
+    openFailure_ = CardOpenFailure::Unknown;
+    if (!card.init())
+        return false;
+    errno = 0;
     handle_ = card.open(SimulatedCard::kVendorId, SimulatedCard::kProductId);
     if (handle_ == 0) {
+        openFailure_ = card.present() ? cardOpenFailureOf(errno) : CardOpenFailure::NotFound;
         card.exit();
         return false;
     }

@@ -22,6 +22,7 @@ public:
 
     bool open(CardReplyTarget* target) override;
     bool isOpen() const override { return open_; }
+    CardOpenFailure openFailure() const override { return openFailure_; }
     std::uint64_t write(const CardFrame::Report& report) override;
     void requestClose() override;
 
@@ -66,6 +67,7 @@ private:
     std::deque<Pending> pending_; // ordered by due time; equal times keep their order
     std::vector<Write> writes_;
     bool open_ = false;
+    CardOpenFailure openFailure_ = CardOpenFailure::Unknown;
     bool closeRequested_ = false;
     bool holdClose_ = false;
     std::uint64_t writeCount_ = 0;

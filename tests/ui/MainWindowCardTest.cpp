@@ -12,6 +12,7 @@
 #include "ui/PreviewPicture.h"
 #include "ui/ScreenParaDialog.h"
 #include "ui/StatusLine.h"
+#include "ui/StatusPane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,12 +148,7 @@ TEST(MainWindowCard, ConnectionPaneChoosesTheSecondCardAndKeepsIt) {
         auto w = folder.openWindow(files);
         const QString before = w->statusLine()->connectionText();
         // A click on the pane opens the menu.
-        QLabel* pane = nullptr;
-        for (QLabel* label : w->statusLine()->findChildren<QLabel*>()) {
-            if (label->accessibleName() == QStringLiteral("Connection"))
-                pane = label;
-        }
-        ASSERT_NE(pane, nullptr);
+        QLabel* pane = w->statusLine()->connectionPane();
         QTest::mouseClick(pane, Qt::LeftButton);
         QWidget* popup = QApplication::activePopupWidget();
         ASSERT_NE(qobject_cast<QMenu*>(popup), nullptr);
@@ -231,10 +227,10 @@ TEST(MainWindowCard, SendRefusesAnItemWhosePictureCannotBeDrawnNamingIt) {
     }
 }
 
-// A slow send reads the host address for every block: the host address, the rest of the screen
-// window and the Tool menu wait for its end. The Tool menu's Send fired meanwhile (a shortcut)
-// leaves the send and its report of items that light nothing alone.
-TEST(MainWindowCard, DuringASendTheHostAddressAndTheToolMenuWait) {
+// A slow send reads the host address for every block: the host address and the rest of the
+// screen window wait for its end. The Tool menu's Send fired meanwhile (a shortcut) is refused
+// with a message and leaves the send and its report of items that light nothing alone.
+TEST(MainWindowCard, DuringASendTheHostAddressWaitsAndTheToolMenuIsRefused) {
     SimulatedCardConfig config = cardAt1();
     config.replyDelayMs = 40;
     SimulatedCard::instance().reset(config);
@@ -261,9 +257,10 @@ TEST(MainWindowCard, DuringASendTheHostAddressAndTheToolMenuWait) {
     ASSERT_TRUE(runEventsUntil([&] { return w->commands().state().blockIndex >= 1; }, 10s));
     EXPECT_FALSE(screen->hostAddrList()->isEnabled());
     EXPECT_FALSE(screen->button(ScreenParaDialog::Apply)->isEnabled());
-    EXPECT_EQ(toolEntriesEnabled(), 0);
+    EXPECT_EQ(toolEntriesEnabled(), toolEntries) << "the Tool menu answers, and says why it cannot run";
     QTest::keyClick(screen->hostAddrList(), Qt::Key_Down);
     w->action(Command::SendMenu)->trigger();
+    EXPECT_EQ(w->statusLine()->statusText(), u'\t' + w->texts().lookup(QStringLiteral("busy")));
     EXPECT_EQ(w->settings().screenPara.hostAddr, 1);
 
     ASSERT_TRUE(runEventsUntil([&] { return idle(*w); }, 20s));

@@ -396,7 +396,7 @@ TEST(MainWindow, EveryMenuEntryAndButtonHasANameAndTheShortcutsExist) {
 }
 
 // Menu bar, toolbar and the tree's menus show one action per command; a card command disables the
-// card commands wherever they are shown, and the toolbar with them.
+// whole toolbar, while the menus stay to answer.
 TEST(MainWindow, MenusToolbarAndTreeMenusShareTheCommandsAndTheirState) {
     WindowFolder folder(kEnglish);
     ScriptedFileChooser files;
@@ -427,8 +427,9 @@ TEST(MainWindow, MenusToolbarAndTreeMenusShareTheCommandsAndTheirState) {
         return enabled;
     };
     const int all = enabledCount();
+    const int toolEntries = static_cast<int>(w->mainMenu()->toolMenu()->actions().size());
     w->controller().setToolbarEnabled(false);
-    EXPECT_EQ(enabledCount(), 0);
+    EXPECT_EQ(enabledCount(), toolEntries) << "the toolbar waits; the Tool menu answers with why";
     EXPECT_TRUE(w->action(Command::AddText)->isEnabled()) << "the tree's menus stay usable";
     w->controller().setToolbarEnabled(true);
     EXPECT_EQ(enabledCount(), all);

@@ -7,8 +7,12 @@
 #include "commands/ParameterExchange.h"
 #include "ui/ScreenChoicePanel.h"
 #include "ui/StatusLine.h"
+#include "ui/StatusPane.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QComboBox>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -36,6 +40,41 @@ bool exchangeOver(const ScreenDialogFixture& f) {
 }
 
 } // namespace
+
+// A screen reader hears the status of the screen window: the pane is named by the text it shows,
+// and described by its causes when it failed.
+TEST(ScreenParaExchange, TheStatusIsHeardWholeWithItsCauses) {
+    SimulatedCardConfig config = cardAt1();
+    config.replyDelayMs = 30;
+    SimulatedCard::instance().reset(config);
+    ScreenDialogFixture f(kCardAt1);
+    f.type(QStringLiteral("888"));
+    StatusPane* pane = f.dialog->statusPane();
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(pane);
+    ASSERT_NE(heard, nullptr);
+
+    f.click(ScreenParaDialog::GetPara);
+    EXPECT_EQ(heard->text(QAccessible::Name), message(f, StatusMessage::ReadingParameters).trimmed());
+    ASSERT_TRUE(runEventsUntil([&] { return exchangeOver(f); }, 5s));
+    EXPECT_EQ(heard->text(QAccessible::Name), message(f, StatusMessage::ParametersRead).trimmed());
+    EXPECT_EQ(heard->text(QAccessible::Description), pane->accessibleDescription());
+    EXPECT_FALSE(heard->text(QAccessible::Description).isEmpty()) << "what the pane is";
+
+    // A failure is heard with its cause.
+    SimulatedCardConfig absent = cardAt1();
+    absent.present = false;
+    SimulatedCard::instance().reset(absent);
+    ASSERT_TRUE(runEventsUntil([] { return !SimulatedCard::instance().isOpen(); }, 5s));
+    runEventsFor(150ms); // the link rests after its close
+    f.click(ScreenParaDialog::GetPara);
+    EXPECT_EQ(heard->text(QAccessible::Name), message(f, StatusMessage::LinkFailed).trimmed());
+    EXPECT_TRUE(heard->text(QAccessible::Description).contains(QStringLiteral("lsusb")))
+        << heard->text(QAccessible::Description).toStdString();
+    runEventsFor(2500ms);
+    EXPECT_EQ(f.dialog->statusText(), message(f, StatusMessage::LinkFailed)) << "a failure stays";
+    QTest::mouseClick(f.dialog->savedList()->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(f.dialog->statusText().isEmpty()) << "a click in the window clears it";
+}
 
 TEST(ScreenParaExchange, GetParaFillsTheListsFromTheCard) {
     SimulatedCardConfig config = cardAt1();

@@ -272,7 +272,11 @@ TEST(StatusPane, ALongTextIsCutAtItsEndAndReadWhole) {
     const Window windows[] = {
         {"editor", [&](const QString& t) { f.window->statusLine()->showStatusMessage(t); },
          f.window->statusLine()->statusPane()},
-        {"screen set-up", [&](const QString& t) { f.dialog->showPanelStatus(t); }, f.dialog->statusPane()},
+        {"screen set-up",
+         [&](const QString& t) {
+             f.dialog->showPanelStatus({t, StatusKind::Done, {}});
+         },
+         f.dialog->statusPane()},
     };
     for (const Window& w : windows) {
         SCOPED_TRACE(w.name);
@@ -282,7 +286,7 @@ TEST(StatusPane, ALongTextIsCutAtItsEndAndReadWhole) {
             w.show(text);
             const QString whole = text.trimmed();
             EXPECT_EQ(w.pane->toolTip(), whole);
-            EXPECT_EQ(w.pane->accessibleDescription(), whole);
+            EXPECT_EQ(w.pane->accessibleName(), whole) << "heard whole, as the tooltip shows it";
             const Qt::Alignment side = text.startsWith(u'\t') ? Qt::AlignHCenter : Qt::AlignLeading;
             EXPECT_EQ(w.pane->alignment() & Qt::AlignHorizontal_Mask, side);
             const QString shown = w.pane->text();
@@ -296,7 +300,7 @@ TEST(StatusPane, ALongTextIsCutAtItsEndAndReadWhole) {
         }
     }
     // A wider window gives the pane more room, and it shows more of the same text.
-    f.dialog->showPanelStatus(longText);
+    f.dialog->showPanelStatus({longText, StatusKind::Done, {}});
     const qsizetype before = f.dialog->statusPane()->text().size();
     const int paneWidth = f.dialog->statusPane()->width();
     f.dialog->resize(f.dialog->width() + 200, f.dialog->height());

@@ -250,8 +250,8 @@ void ScreenParaDialog::applyTexts() {
                                             QString::fromLatin1(kButtonEnglish[b])));
     saved_->setHeadings(headings(&texts_));
     saved_->setAccessibleName(texts_.lookup(QStringLiteral("savedSetups")));
-    statusPane_->setAccessibleName(texts_.lookup(QStringLiteral("statusPane")));
-    summaryPane_->setAccessibleName(texts_.lookup(QStringLiteral("screenSetup")));
+    statusPane_->setLabel(texts_.lookup(QStringLiteral("statusPane")));
+    summaryPane_->setLabel(texts_.lookup(QStringLiteral("screenSetup")));
 }
 
 void ScreenParaDialog::loadFromSettings() {

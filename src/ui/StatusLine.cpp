@@ -125,8 +125,9 @@ void StatusLine::showConnection() {
 
 void StatusLine::setPaneNames(const QString& status, const QString& connection, const QString& progress,
                               const QString& cards) {
-    status_->setAccessibleName(status);
-    connection_->setAccessibleName(connection);
+    // The panes' names are their texts; what each pane is goes to its label.
+    status_->setLabel(status);
+    connection_->setLabel(connection);
     progress_->setAccessibleName(progress);
     cardsName_ = cards;
 }

@@ -9,7 +9,9 @@ set -euo pipefail
 build=$(realpath "$1")
 out=$(realpath -m "$2")
 source_dir=$(realpath "$(dirname "$0")/..")
-title="Dravik V1.11"
+# The window is found by its title, which carries the version this build was made with.
+version=$("$build/dravikctl" --version)
+title="Dravik V${version#dravikctl }"
 
 work=$(mktemp -d)
 xvfb=""

@@ -105,6 +105,8 @@ QKeySequence shortcutOf(Command command) {
         return standardOr(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
     case Command::DeleteSelected:
         return standardOr(QKeySequence::Delete, QKeySequence(Qt::Key_Delete));
+    case Command::EditTags:
+        return QKeySequence(Qt::Key_F2);
     case Command::SendMenu:
         return QKeySequence(Qt::Key_F5);
     case Command::CheckTime:
@@ -128,10 +130,11 @@ QKeySequence shortcutOf(Command command) {
     }
 }
 
-// Keys that mean something else elsewhere (Delete in a text box, Alt+arrows in a list) act only
-// while the tree has the keyboard.
+// Keys that mean something else elsewhere (Delete in a text box, F2 or Alt+arrows in a list) act
+// only while the tree has the keyboard.
 bool onlyInTree(Command command) {
-    return command == Command::DeleteSelected || command == Command::MoveUp || command == Command::MoveDown;
+    return command == Command::DeleteSelected || command == Command::EditTags || command == Command::MoveUp ||
+           command == Command::MoveDown;
 }
 
 QString lookupOr(const UiText* texts, const char* key, const char* builtIn) {

@@ -1,5 +1,6 @@
 #include "ui/EditorController.h"
 
+#include "app/AppVersion.h"
 #include "app/HelpManual.h"
 #include "app/ImageEditor.h"
 #include "commands/CardCommands.h"
@@ -112,6 +113,9 @@ void EditorController::start(const EditorViews& views) {
         showStatusMessage(startMessage_);
     connect(views_.panel, &ItemPropertyPanel::textUnreadable, this,
             [this](const QString& message) { showStatusMessage(u'\t' + message); });
+    connect(views_.tree, &ProgramTreePanel::nameRefused, this, [this](const QString& kept) {
+        showStatusMessage(u'\t' + texts_.lookup(QStringLiteral("nameEmpty")).arg(kept));
+    });
     connectActions();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -145,7 +149,7 @@ void EditorController::connectActions() {
     on(Command::ViewHelp, [this] { viewHelp(); });
     on(Command::UpdateSoftware,
        [this] { showStatusMessage(texts_.message(StatusMessage::NoSoftwareUpdate)); });
-    on(Command::Version, [this] { showStatusMessage(u'\t' + QString::fromLatin1(kVersionText)); });
+    on(Command::Version, [this] { showStatusMessage(u'\t' + AppVersion::aboutText()); });
     connect(actions_, &CommandActions::languageChosen, this, &EditorController::chooseLanguage);
 }
 

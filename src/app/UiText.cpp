@@ -97,7 +97,7 @@ constexpr std::pair<const char*, const char*> kEditorTexts[] = {
                         "again, and an answer that comes late cannot be told from a later block's: send the "
                         "program again (a loose cable or a busy hub makes this likely)"},
     // Rename in the program tree.
-    {"nameEmpty", "The name cannot be empty: the item keeps the name %1"},
+    {"nameEmpty", "The name cannot be empty: the item keeps the name \"%1\""},
 };
 
 struct LanguageFile {

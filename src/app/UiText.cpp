@@ -136,6 +136,8 @@ constexpr std::pair<const char*, const char*> kEditorTexts[] = {
     {"clockHere", "%1: the sign draws its clock here"},
     // status
     {"busy", "Another command is running: wait until it ends"},
+    // Rename in the program tree.
+    {"nameEmpty", "The name cannot be empty: the item keeps the name \"%1\""},
 };
 
 struct LanguageFile {

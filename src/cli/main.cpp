@@ -1,3 +1,4 @@
+#include "app/AppVersion.h"
 #include "cli/CardCommandLine.h"
 #include "cli/CliArguments.h"
 #include "cli/CliExit.h"
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     if (args.version) {
-        printLine(stdout, QStringLiteral("dravikctl " DRAVIK_VERSION));
+        printLine(stdout, QStringLiteral("dravikctl ") + AppVersion::number());
         return kExitOk;
     }
     if (args.help || args.command == CliCommand::Help) {

@@ -1,6 +1,7 @@
 #include "program/ProgramList.h"
 
 #include "program/DataFileName.h"
+#include "program/ItemName.h"
 #include "program/ProgramListObserver.h"
 
 #include <QFileInfo>
@@ -116,6 +117,17 @@ void ProgramList::exchange(std::size_t from, std::size_t to) {
         }
     }
     selectNode(items_[to].node_);
+}
+
+bool ProgramList::renameItem(TreeNode node, const QString& name) {
+    const auto it = findByNode(node);
+    const QString tidied = ItemName::tidy(name);
+    if (it == items_.end() || tidied.isEmpty())
+        return false;
+    it->name = tidied;
+    if (observer_)
+        observer_->nodeChanged(node, it->name, it->type(), it->check);
+    return true;
 }
 
 void ProgramList::clear() {

@@ -54,6 +54,9 @@ public:
     // which now shows the moved item, is selected. Nothing at the ends.
     void moveUp(TreeNode node);
     void moveDown(TreeNode node);
+    // Gives the item the name as ItemName::tidy leaves it. False, and nothing changes, for no item
+    // or a name that is empty once tidied.
+    bool renameItem(TreeNode node, const QString& name);
     void clear();
 
     iterator findByNode(TreeNode node);

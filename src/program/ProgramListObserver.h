@@ -15,7 +15,7 @@ public:
     virtual void nodeInserted(TreeNode node, int position, const QString& label, ItemType image,
                               bool checked) = 0;
     virtual void nodeRemoved(TreeNode node) = 0;
-    // The node stays in place but now shows another item (after a move).
+    // The node stays in place but shows another item (after a move) or a new name.
     virtual void nodeChanged(TreeNode node, const QString& label, ItemType image, bool checked) = 0;
     // An item's check box, or the root's when all items were set together.
     virtual void checkChanged(TreeNode node, bool checked) = 0;

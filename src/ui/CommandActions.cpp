@@ -58,7 +58,7 @@ constexpr Entry kEntries[] = {
     {Command::AddTime, Menu::Root, "Add time", "addTime", "Time", "time", ToolImage::Time, false},
     {Command::DeleteSelected, Menu::Item, "Delete selected", "deleteSelected", "Delete", "delete",
      ToolImage::Delete, false},
-    {Command::EditTags, Menu::Item, "Edit tags", "editTags", nullptr, nullptr, {}, false},
+    {Command::EditTags, Menu::Item, "Rename", "editTags", nullptr, nullptr, {}, false},
     {Command::MoveUp, Menu::Item, "Move up", "moveUp", nullptr, nullptr, {}, false},
     {Command::MoveDown, Menu::Item, "Move down", "moveDown", nullptr, nullptr, {}, false},
     {Command::Send, Menu::None, "Send", "send", "Send", "send", ToolImage::Send, true},
@@ -98,6 +98,8 @@ QKeySequence shortcutOf(Command command) {
         return standardOr(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
     case Command::DeleteSelected:
         return standardOr(QKeySequence::Delete, QKeySequence(Qt::Key_Delete));
+    case Command::EditTags:
+        return QKeySequence(Qt::Key_F2);
     case Command::SendMenu:
         return QKeySequence(Qt::Key_F5);
     case Command::CheckTime:
@@ -121,10 +123,11 @@ QKeySequence shortcutOf(Command command) {
     }
 }
 
-// Keys that mean something else elsewhere (Delete in a text box, Alt+arrows in a list) act only
-// while the tree has the keyboard.
+// Keys that mean something else elsewhere (Delete in a text box, F2 or Alt+arrows in a list) act
+// only while the tree has the keyboard.
 bool onlyInTree(Command command) {
-    return command == Command::DeleteSelected || command == Command::MoveUp || command == Command::MoveDown;
+    return command == Command::DeleteSelected || command == Command::EditTags || command == Command::MoveUp ||
+           command == Command::MoveDown;
 }
 
 QString lookupOr(const UiText* texts, const char* key, const char* builtIn) {

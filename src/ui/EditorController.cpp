@@ -1,5 +1,6 @@
 #include "ui/EditorController.h"
 
+#include "app/AppVersion.h"
 #include "app/HelpManual.h"
 #include "app/ImageEditor.h"
 #include "commands/CardCommands.h"
@@ -115,6 +116,9 @@ void EditorController::start(const EditorViews& views) {
             [this](const QString& message) { showFailure(u'\t' + message); });
     // Whatever the user does next, a failure shown has been seen.
     connect(actions_, &CommandActions::commandStarted, views_.statusLine, &StatusLine::dismissFailure);
+    connect(views_.tree, &ProgramTreePanel::nameRefused, this, [this](const QString& kept) {
+        showFailure(u'\t' + texts_.lookup(QStringLiteral("nameEmpty")).arg(kept));
+    });
     connectActions();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -148,7 +152,7 @@ void EditorController::connectActions() {
     on(Command::ViewHelp, [this] { viewHelp(); });
     on(Command::UpdateSoftware,
        [this] { showStatusMessage(texts_.message(StatusMessage::NoSoftwareUpdate)); });
-    on(Command::Version, [this] { showStatusMessage(u'\t' + QString::fromLatin1(kVersionText)); });
+    on(Command::Version, [this] { showStatusMessage(u'\t' + AppVersion::aboutText()); });
     connect(actions_, &CommandActions::languageChosen, this, &EditorController::chooseLanguage);
 }
 

@@ -45,8 +45,6 @@ struct EditorViews {
 class EditorController : public QObject, public CardCommandHost {
     Q_OBJECT
 public:
-    static constexpr const char* kVersionText = "V1.11 2016-1-12 16:08";
-
     // `folder` holds "app.ini", "language/" and the rest (the running program's layout when empty);
     // `files` answers the file dialogs (Qt's dialogs when null; not owned); `window` is the parent of
     // questions and of the screen window, and what Exit closes.

@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include "app/AppVersion.h"
 #include "ui/AppIcon.h"
 #include "ui/CommandToolBar.h"
 #include "ui/ItemPropertyPanel.h"
@@ -42,7 +43,7 @@ constexpr int kRowStretch = 273;
 
 MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(AppIcon::icon());
-    setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowTitle(AppVersion::windowTitle());
     controller_ = std::make_unique<EditorController>(folder, files, *this);
     // Its shortcuts work wherever the keyboard is in the window.
     addActions(controller_->actions().findChildren<QAction*>());
@@ -59,6 +60,10 @@ MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* paren
             pagesWindow_->scheduleUpdate();
     });
     connect(views_.preview, &PreviewPicture::doubleClicked, this, &MainWindow::openPagesWindow);
+    connect(views_.tree, &ProgramTreePanel::renamed, this, [this] {
+        if (pagesWindow_)
+            pagesWindow_->scheduleUpdate();
+    });
     views_.tree->itemMenu()->addSeparator();
     views_.tree->itemMenu()->addAction(action(Command::AllPages));
     connect(action(Command::AllPages), &QAction::triggered, this, &MainWindow::openPagesWindow);

@@ -21,7 +21,6 @@ class MainWindow : public QMainWindow {
 public:
     static constexpr int kWidth = 755;
     static constexpr int kHeight = 433;
-    static constexpr const char* kTitle = "Dravik V1.11";
 
     // `folder` holds "app.ini", "language/" and the rest (the running program's layout when empty);
     // `files` answers the file dialogs (Qt's dialogs when null; not owned).

@@ -3,6 +3,7 @@
 #include "program/ProgramList.h"
 #include "ui/CommandActions.h"
 #include "ui/FileChooser.h"
+#include "ui/ItemNameDelegate.h"
 #include "ui/ItemPanel.h"
 #include "ui/ToolIcons.h"
 
@@ -51,7 +52,10 @@ ProgramTreePanel::ProgramTreePanel(ProgramList& program, ItemPanel& panel, FileC
     setRootIsDecorated(true);
     setIconSize(QSize(kIconSize, kIconSize));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Names are edited only through the Rename command (F2 or the item menu).
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new ItemNameDelegate(
+        [this](const QModelIndex& index, const QString& name) { storeEditedName(index, name); }, this));
     setDragDropMode(QAbstractItemView::NoDragDrop);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFocusPolicy(Qt::StrongFocus);
@@ -85,7 +89,7 @@ ProgramTreePanel::~ProgramTreePanel() {
 void ProgramTreePanel::useActions(const CommandActions& actions) {
     const std::pair<Command, void (ProgramTreePanel::*)()> itemCommands[] = {
         {Command::DeleteSelected, &ProgramTreePanel::deleteSelected},
-        {Command::EditTags, &ProgramTreePanel::editTags},
+        {Command::EditTags, &ProgramTreePanel::renameSelected},
         {Command::MoveUp, &ProgramTreePanel::moveUp},
         {Command::MoveDown, &ProgramTreePanel::moveDown}};
     const std::pair<Command, ItemType> addCommands[] = {{Command::AddText, ItemType::Text},
@@ -100,7 +104,7 @@ void ProgramTreePanel::useActions(const CommandActions& actions) {
     for (const auto& [command, run] : itemCommands) {
         QAction* action = actions.action(command);
         itemMenu_->addAction(action);
-        // Their keys (Delete, Alt+arrows) act while the tree has the keyboard.
+        // Their keys (Delete, F2, Alt+arrows) act while the tree has the keyboard.
         addAction(action);
         connect(action, &QAction::triggered, this, run);
     }
@@ -181,7 +185,24 @@ void ProgramTreePanel::moveDown() {
     program_.moveDown(node);
 }
 
-void ProgramTreePanel::editTags() {}
+void ProgramTreePanel::renameSelected() {
+    QTreeWidgetItem* node = itemFor(selectedNode());
+    if (!node || node == root_)
+        return;
+    scrollToItem(node);
+    editItem(node, 0);
+}
+
+void ProgramTreePanel::storeEditedName(const QModelIndex& index, const QString& name) {
+    const TreeNode node = nodeOf(itemFromIndex(index));
+    const auto item = program_.findByNode(node);
+    if (item == program_.end())
+        return;
+    if (program_.renameItem(node, name))
+        emit renamed();
+    else
+        emit nameRefused(item->name);
+}
 
 bool ProgramTreePanel::commitSelected() {
     const auto item = program_.findByNode(selectedNode());
@@ -342,7 +363,7 @@ void ProgramTreePanel::nodeInserted(TreeNode node, int position, const QString& 
                                     bool checked) {
     QScopedValueRollback quiet(quiet_, true);
     QTreeWidgetItem* item = makeNode(node, label, iconFor(image), checked);
-    item->setFlags(item->flags() | Qt::ItemNeverHasChildren);
+    item->setFlags(item->flags() | Qt::ItemNeverHasChildren | Qt::ItemIsEditable);
     root_->insertChild(position, item);
 }
 

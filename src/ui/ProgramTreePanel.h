@@ -30,7 +30,8 @@ public:
     void deleteSelected();
     void moveUp();
     void moveDown();
-    void editTags(); // does nothing: the entry is there for a later use
+    // Opens the selected item's name for editing in place: Enter stores it, Escape keeps the old one.
+    void renameSelected();
 
     // Stores the panel into the selected item, if an item is selected. False when the panel could
     // not store it; the caller must then stop what it was doing.
@@ -58,6 +59,12 @@ public:
     void rootRelabelled(const QString& label) override;
     void nodeSelected(TreeNode node) override;
 
+signals:
+    // An edited name was stored in the program.
+    void renamed();
+    // An edited name was empty; the item keeps the name `kept`.
+    void nameRefused(const QString& kept);
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -76,6 +83,7 @@ private:
     void toggleCheck(QTreeWidgetItem* item);
     void setBox(QTreeWidgetItem* item, bool ticked);
     void openMenu(QTreeWidgetItem* item, const QPoint& globalPos);
+    void storeEditedName(const QModelIndex& index, const QString& name);
 
     ProgramList& program_;
     ItemPanel& panel_;

@@ -1,4 +1,5 @@
 #include "app/AppSettings.h"
+#include "app/AppVersion.h"
 #include "app/EditorInstance.h"
 #include "app/UiText.h"
 #include "ui/MainWindow.h"
@@ -20,7 +21,7 @@ void bringToFront(QWidget& window) {
 void sayOtherIsSilent(const EditorInstance& instance, const AppSettings& settings) {
     UiText texts(settings.shareFolder);
     texts.loadUiTexts(settings.language);
-    QMessageBox::warning(nullptr, QString::fromLatin1(MainWindow::kTitle),
+    QMessageBox::warning(nullptr, AppVersion::windowTitle(),
                          texts.lookup(QStringLiteral("editorNotAnswering"))
                              .arg(settings.userFolder)
                              .arg(instance.holderProcess()));

@@ -2,9 +2,10 @@
 // them reaches the card: the card is absent, so a line that tried would fail with 1, not 2.
 #include "CliFixture.h"
 
+#include "app/AppVersion.h"
+
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 namespace {
 
@@ -147,7 +148,5 @@ TEST_F(CliFixture, BareNameShowsTheUsageAndVersionTheVersion) {
 
     const auto version = Dravikctl(QString()).run({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("^dravikctl \\d+\\.\\d+\\.\\d+\n$")).match(version.out).hasMatch())
-        << version.out.toStdString();
+    EXPECT_EQ(version.out, QStringLiteral("dravikctl %1\n").arg(AppVersion::number()));
 }

@@ -1,6 +1,7 @@
 #include "DesktopFixture.h"
 
 #include "EventLoopWaiter.h"
+#include "app/AppVersion.h"
 #include "program/ProgramFile.h"
 #include "program/ProgramList.h"
 
@@ -17,7 +18,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kTitle = "Dravik V1.11";
 // Under the sanitizers on a busy two-core machine the editor takes seconds to start.
 constexpr std::chrono::milliseconds kStartLimit = 60s;
 constexpr std::chrono::milliseconds kPaintLimit = 20s;
@@ -137,8 +137,10 @@ void DesktopFixture::startEditor(const std::vector<std::pair<QString, QString>>&
         editor_->card(name, value);
     ASSERT_TRUE(editor_->start()) << "dravik did not start\n" << seen();
 
-    window_ = input_->findWindow(QString::fromLatin1(kTitle), kStartLimit);
-    ASSERT_FALSE(window_.isEmpty()) << "no window titled " << kTitle << " appeared\n" << seen();
+    window_ = input_->findWindow(AppVersion::windowTitle(), kStartLimit);
+    ASSERT_FALSE(window_.isEmpty()) << "no window titled " << AppVersion::windowTitle().toStdString()
+                                    << " appeared\n"
+                                    << seen();
     windowRect_ = input_->geometry(window_);
     ASSERT_FALSE(windowRect_.isEmpty()) << seen();
     if (manager_) {

@@ -6,6 +6,7 @@
 #include "../desktop/XdoTool.h"
 #include "../desktop/XvfbServer.h"
 #include "EventLoopWaiter.h"
+#include "app/AppVersion.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -161,7 +162,7 @@ TEST_P(UnpackedEditor, StartsAndClosesWithTheUsersFilesInTheirFolderOnly) {
     editor.start(unpacked(QStringLiteral("usr/bin/dravik")), {});
     ASSERT_TRUE(editor.waitForStarted(20000)) << editor.errorString().toStdString();
     const XdoTool input(server.display());
-    const QString window = input.findWindow(QStringLiteral("Dravik V1.11"), 60s);
+    const QString window = input.findWindow(AppVersion::windowTitle(), 60s);
     ASSERT_FALSE(window.isEmpty()) << "no window\n" << editor.readAllStandardError().toStdString();
     // Keys reach the window once it is painted: its client area shows the window's own colour.
     const QRect area = input.geometry(window);

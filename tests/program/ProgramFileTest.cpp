@@ -110,6 +110,23 @@ TEST_F(ProgramFileTest, NamesAndPathsAreEscapedAndReadBackUnchanged) {
     EXPECT_EQ(*loaded.items().at(0).fileName(), bmp);
 }
 
+TEST_F(ProgramFileTest, ARenamedItemIsWrittenUnderItsNewName) {
+    list.createItem(ItemType::Text);
+    list.createItem(ItemType::Time);
+    ASSERT_TRUE(list.renameItem(at(1).node(), QStringLiteral(" Café & \"Bar\"\nopen ")));
+    ASSERT_TRUE(saveProgram(path("renamed.xml"), list));
+
+    EXPECT_TRUE(
+        readAll(path("renamed.xml"))
+            .contains(QStringLiteral(R"(<Program type="3" name="Café &amp; &quot;Bar&quot; open" check="1")")
+                          .toUtf8()));
+    ProgramList loaded;
+    loadProgram(path("renamed.xml"), loaded);
+    ASSERT_EQ(loaded.itemCount(), 2);
+    EXPECT_EQ(loaded.items().at(0).name, at(0).name);
+    EXPECT_EQ(loaded.items().at(1).name, QStringLiteral(R"(Café & "Bar" open)"));
+}
+
 // A hand-edited file is not always well-formed: a bare ampersand, or one that looks like a
 // reference, is read as the text it is, never turned into other text.
 TEST_F(ProgramFileTest, HandEditedNamesAreReadAsWritten) {

@@ -260,6 +260,38 @@ TEST_F(ProgramListTest, SetAllChecksReachesEveryItemAndTheRoot) {
     EXPECT_FALSE(list.items().at(0).check);
 }
 
+// Any text is a name, but the file is XML and the label one line; a name with nothing left is refused.
+TEST_F(ProgramListTest, RenameStoresTheTidiedNameAndRefusesAnEmptyOne) {
+    struct Case {
+        QString typed;
+        QString stored; // empty: refused, the old name stays
+    };
+    const Case cases[] = {
+        {QStringLiteral("Opening hours"), QStringLiteral("Opening hours")},
+        {QStringLiteral("  Sale  "), QStringLiteral("Sale")},
+        {QStringLiteral("two\nlines\tand\u2028more"), QStringLiteral("two lines and more")},
+        {QStringLiteral("bell\x07 \x1b[1m"), QStringLiteral("bell [1m")},
+        {QStringLiteral("R&D <\"x\"> مرحبا 😀"), QStringLiteral("R&D <\"x\"> مرحبا 😀")},
+        {QString(), QString()},
+        {QStringLiteral(" \t\r\n\u00a0"), QString()},
+        {QStringLiteral("\x01\x02"), QString()},
+    };
+    list.createItem(ItemType::Time);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const QString before = names().front();
+        observer.events.clear();
+        const bool renamed = list.renameItem(node(0), c.typed);
+        EXPECT_EQ(renamed, !c.stored.isEmpty());
+        EXPECT_EQ(names().front(), renamed ? c.stored : before);
+        EXPECT_EQ(observer.events, renamed ? QStringList({"change " + id(0) + " " + c.stored + " image 3 on"})
+                                           : QStringList());
+    }
+    EXPECT_FALSE(list.renameItem(ProgramList::rootNode(), QStringLiteral("x")));
+    EXPECT_FALSE(list.renameItem(TreeNode{}, QStringLiteral("x")));
+    EXPECT_EQ(list.rootLabel(), QStringLiteral("Lista(1)"));
+}
+
 TEST_F(ProgramListTest, NewLabelsRelabelTheRootButNotTheItems) {
     list.createItem(ItemType::Text);
     observer.events.clear();

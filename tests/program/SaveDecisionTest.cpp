@@ -54,6 +54,12 @@ TEST(SaveDecision, StoresWithoutAskingUnlessTheFileHoldsWhatTheProgramDoesNot) {
              d.items().removeItem(added);
          },
          true, Step::Nothing},
+        {"opened, renamed", kProgram,
+         [](ProgramDocument& d, const QString&) {
+             ASSERT_TRUE(
+                 d.items().renameItem(d.items().items().front().node(), QStringLiteral("wall clock")));
+         },
+         true, Step::Store},
         {"unknown type, unchanged", kUnknownType, nothing, true, Step::Nothing},
         {"unknown type, edited", kUnknownType, edit, true, Step::AskUnread},
         {"unknown type, edited, stored elsewhere", kUnknownType, edit, false, Step::Store},

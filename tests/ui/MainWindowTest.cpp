@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 
 #include "EventLoopWaiter.h"
+#include "app/AppVersion.h"
 #include "app/UiText.h"
 #include "program/ProgramFile.h"
 #include "program/ProgramList.h"
@@ -10,6 +11,7 @@
 #include "ui/MainMenu.h"
 #include "ui/MainWindow.h"
 #include "ui/Mnemonic.h"
+#include "ui/PagesWindow.h"
 #include "ui/PreviewPicture.h"
 #include "ui/ProgramTreePanel.h"
 #include "ui/StatusLine.h"
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSet>
@@ -58,7 +61,8 @@ TEST(MainWindow, FirstStartWithoutSettingsFile) {
     ScriptedFileChooser files;
     auto w = folder.openWindow(files);
 
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Dravik V1.11"));
+    // The title and the About text carry the version CMake builds.
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Dravik V") + AppVersion::number());
     // Wider only by what the panel needs beyond its classic width.
     EXPECT_EQ(w->size(), QSize(755 + std::max(0, w->panelFrame()->minimumSizeHint().width() - 490), 433));
     EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -179,7 +183,8 @@ TEST(MainWindow, StatusMessageGivesWayToTheFileTwoSecondsAfterTheLast) {
 
     // The version text goes the same way.
     w->action(Command::Version)->trigger();
-    EXPECT_EQ(status->statusText(), QStringLiteral("\tV1.11 2016-1-12 16:08"));
+    EXPECT_TRUE(status->statusText().startsWith(QStringLiteral("\tV") + AppVersion::number() + u' '))
+        << status->statusText().toStdString();
     EXPECT_TRUE(status->statusTimerActive());
 }
 
@@ -391,6 +396,7 @@ TEST(MainWindow, EveryMenuEntryAndButtonHasANameAndTheShortcutsExist) {
                           Case{Command::ViewHelp, QKeySequence(QStringLiteral("F1"))},
                           Case{Command::SendMenu, QKeySequence(QStringLiteral("F5"))},
                           Case{Command::DeleteSelected, QKeySequence(QStringLiteral("Del"))},
+                          Case{Command::EditTags, QKeySequence(QStringLiteral("F2"))},
                           Case{Command::AddText, QKeySequence(QStringLiteral("Ctrl+1"))}})
         EXPECT_EQ(w->action(c.id)->shortcut(), c.keys) << static_cast<int>(c.id);
 }
@@ -574,6 +580,46 @@ TEST(MainWindow, TreeKeysActOnlyWhileTheTreeHasTheKeyboard) {
     EXPECT_EQ(w->program().items().front().type(), ItemType::Time);
     QTest::keyClick(w->tree(), Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(w->program().itemCount(), 2);
+}
+
+// A renamed item is a change like any other: the all-pages window follows it and Save writes it;
+// an empty name is refused on the status line.
+TEST(MainWindow, RenamedItemIsShownAndSavedUnderItsNewName) {
+    WindowFolder folder(kEnglish);
+    ScriptedFileChooser files;
+    auto w = activeWindowWithText(folder, files);
+    w->action(Command::Save)->trigger();
+    ASSERT_FALSE(w->document().isModified());
+    w->openPagesWindow();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const auto rename = [&](const QString& typed) {
+        w->action(Command::EditTags)->trigger();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // Enter stores the name once the editor has seen the key
+    };
+
+    rename(QStringLiteral("Opening hours"));
+    EXPECT_EQ(w->program().items().front().name, QStringLiteral("Opening hours"));
+    EXPECT_EQ(w->tree()->topLevelItem(0)->child(0)->text(0), QStringLiteral("Opening hours"));
+    EXPECT_TRUE(w->document().isModified());
+    EXPECT_TRUE(runEventsUntil(
+        [&] { return w->pagesWindow()->windowTitle().endsWith(QStringLiteral("Opening hours")); }, 2000ms))
+        << w->pagesWindow()->windowTitle().toStdString();
+
+    rename(QStringLiteral(" "));
+    EXPECT_EQ(w->program().items().front().name, QStringLiteral("Opening hours"));
+    EXPECT_EQ(w->statusLine()->statusText(),
+              u'\t' + w->texts().lookup(QStringLiteral("nameEmpty")).arg(QStringLiteral("Opening hours")));
+
+    w->action(Command::Save)->trigger();
+    EXPECT_FALSE(w->document().isModified());
+    const ProgramFileRead read = readProgramFile(w->settings().xmlFileName);
+    ASSERT_EQ(read.items.size(), 1u);
+    EXPECT_EQ(read.items.front().name, QStringLiteral("Opening hours"));
 }
 
 // Tab reads the window as a person does: the tree, then the text, then the panel's controls, and

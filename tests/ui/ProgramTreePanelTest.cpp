@@ -11,10 +11,12 @@
 #include "ui/ProgramTreePanel.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
@@ -554,6 +556,58 @@ TEST(ProgramTreePanel, MenuEntriesRunTheirCommands) {
 
         EXPECT_EQ(bench.names(), c.namesAfter);
         EXPECT_EQ(bench.labels(), c.namesAfter);
+    }
+}
+
+// Rename by F2 or the item menu ("Edit tags") edits the name in place; Enter stores what the program accepts,
+// Escape keeps the old name, an empty name is refused and the old one named.
+TEST(ProgramTreePanel, RenameEditsTheSelectedNameInPlace) {
+    struct Case {
+        const char* name;
+        bool byMenu;
+        QString typed;
+        Qt::Key end;
+        QString stored;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"F2, Enter", false, "Welcome", Qt::Key_Return, "Welcome", false},
+        {"menu, keypad Enter", true, "  Sale ", Qt::Key_Enter, "Sale", false},
+        {"F2, Escape", false, "Welcome", Qt::Key_Escape, "Time1", false},
+        {"menu, empty", true, " ", Qt::Key_Return, "Time1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TreeBench bench;
+        bench.host.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&bench.host));
+        bench.tree.addItem(ItemType::Text);
+        bench.tree.addItem(ItemType::Time);
+        QSignalSpy refused(&bench.tree, &ProgramTreePanel::nameRefused);
+        if (c.byMenu) {
+            // Chosen as a person does: the menu closes before the editor opens and keeps the keyboard.
+            bench.click(bench.child(1), Qt::RightButton);
+            QMenu* menu = bench.tree.itemMenu();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().at(1)).center());
+        } else
+            QTest::keyClick(&bench.tree, Qt::Key_F2);
+
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(bench.tree.isAncestorOf(editor));
+        EXPECT_EQ(editor->text(), "Time1");
+        QTest::keyClicks(editor, c.typed);
+        QTest::keyClick(editor, c.end);
+        QCoreApplication::processEvents(); // Enter stores the name once the editor has seen the key
+
+        EXPECT_EQ(bench.names(), (QStringList{"Text1", c.stored}));
+        EXPECT_EQ(bench.labels(), bench.names());
+        EXPECT_EQ(bench.selectedLabel(), c.stored);
+        ASSERT_EQ(refused.count(), c.refused ? 1 : 0);
+        if (c.refused) {
+            EXPECT_EQ(refused.first().first().toString(), "Time1");
+        }
     }
 }
 

@@ -124,7 +124,9 @@ TEST_F(PanelLayout, ControlsStandWhereTheTableHasThemAtTheUsualFont) {
               edges(516, 202, 532, 218)},
              {"underline", text([](TextItemControls& t) { return t.underlineButton(); }),
               edges(542, 202, 558, 218)},
-             {"Arabic", text([](TextItemControls& t) { return t.arabicBox(); }), edges(568, 200, 628, 220)},
+             // As wide as its caption "Right to left" needs, beyond the 60 pixels "Arabic" had.
+             {"right to left", text([](TextItemControls& t) { return t.arabicBox(); }),
+              edges(568, 200, 664, 220)},
              {"size list", text([](TextItemControls& t) { return t.sizeList(); }), edges(320, 230, 360, 250)},
              {"colour button", text([](TextItemControls& t) { return t.colorButton(); }),
               edges(440, 230, 480, 250)},

@@ -169,18 +169,26 @@ void checkCombo(const QComboBox* combo, QStringList& out) {
 }
 
 void checkGroupBox(const QGroupBox* box, QStringList& out) {
+    if (box->title().isEmpty())
+        return;
     QStyleOptionGroupBox option;
     option.initFrom(box);
     option.text = box->title();
     option.subControls = QStyle::SC_GroupBoxLabel;
     const QRect room =
         box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-    const int need = advance(box, shown(box->title()));
-    if (need > std::min(room.width(), box->width()))
+    // The style measures the title in the font it draws it with (a bold one in some styles): the
+    // room it asks for where nothing limits it is what the title needs.
+    option.rect.setWidth(QWIDGETSIZE_MAX / 4);
+    option.direction = Qt::LeftToRight;
+    const int need =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box).width();
+    const int has = std::min(room.width(), box->width());
+    if (need > has)
         out << QStringLiteral("%1 title needs %2 pixels, has %3")
                    .arg(WindowWalker::describe(box))
                    .arg(need)
-                   .arg(room.width());
+                   .arg(has);
 }
 
 void checkHeader(const QHeaderView* header, QStringList& out) {

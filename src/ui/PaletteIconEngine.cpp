@@ -31,15 +31,27 @@ int PaletteIconEngine::sideFor(const QSize& size) {
     return std::min(size.width(), size.height()) >= 32 ? 32 : 16;
 }
 
-QPixmap PaletteIconEngine::drawn(int side, QIcon::Mode mode) {
+QPixmap PaletteIconEngine::drawn(int side, QIcon::Mode mode, QIcon::State state) {
     // A disabled icon is the normal one greyed by the style, as for any other icon.
-    const QIcon::Mode drawnMode = mode == QIcon::Disabled ? QIcon::Normal : mode;
+    // A checked button's picture is drawn as a selected one, on the selection's colour, so it
+    // stands out from the unchecked ones beside it whatever the style does for checked buttons.
+    const bool on = state == QIcon::On && mode != QIcon::Disabled;
+    const QIcon::Mode drawnMode = on ? QIcon::Selected : mode == QIcon::Disabled ? QIcon::Normal : mode;
     const QColor lines = ink(drawnMode);
     const QColor light = paper(drawnMode);
-    const QString key = QStringLiteral("%1 %2 %3 %4").arg(side).arg(mode).arg(lines.rgba()).arg(light.rgba());
+    const QString key =
+        QStringLiteral("%1 %2 %3 %4 %5").arg(side).arg(mode).arg(on).arg(lines.rgba()).arg(light.rgba());
     if (const auto found = cache_.constFind(key); found != cache_.constEnd())
         return *found;
     QPixmap pixmap = draw_(side, lines, light);
+    if (on) {
+        QPixmap backed(pixmap.size());
+        backed.fill(light);
+        QPainter painter(&backed);
+        painter.drawPixmap(0, 0, pixmap);
+        painter.end();
+        pixmap = backed;
+    }
     if (mode == QIcon::Disabled && qApp != nullptr) {
         QStyleOption option;
         option.palette = QGuiApplication::palette();
@@ -49,8 +61,8 @@ QPixmap PaletteIconEngine::drawn(int side, QIcon::Mode mode) {
     return pixmap;
 }
 
-QPixmap PaletteIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) {
-    return drawn(sideFor(size), mode);
+QPixmap PaletteIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) {
+    return drawn(sideFor(size), mode, state);
 }
 
 QPixmap PaletteIconEngine::scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) {

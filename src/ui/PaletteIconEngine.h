@@ -18,7 +18,8 @@ public:
     static QIcon icon(Draw draw);
 
     // The ink and paper of `mode` under the application's palette: the palette's text colour on
-    // its base, the highlighted text colour for a selected icon.
+    // its base, the highlighted text colour for a selected icon. A checked (on) icon is drawn as
+    // a selected one, filled with the selection's colour.
     static QColor ink(QIcon::Mode mode);
     static QColor paper(QIcon::Mode mode);
 
@@ -33,7 +34,7 @@ public:
 private:
     // 16 pixels, or 32 where that many device pixels are given: drawn on whole pixels at both.
     static int sideFor(const QSize& size);
-    QPixmap drawn(int side, QIcon::Mode mode);
+    QPixmap drawn(int side, QIcon::Mode mode, QIcon::State state);
 
     Draw draw_;
     QHash<QString, QPixmap> cache_; // by side, mode and colours

@@ -101,8 +101,9 @@ CharFormat ItemPropertyPanel::chosenFormat() const {
 }
 
 void ItemPropertyPanel::showPanel(ProgramItem& item) {
-    // What is typed into an empty box takes the format the controls show.
-    const std::optional<QString> unreadable = store_->show(item, formatter_->chosen());
+    // What is typed into an empty box takes the face, size and colour picked last, not the format
+    // at the caret of the item shown before.
+    const std::optional<QString> unreadable = store_->show(item, formatter_->defaultFormat());
     controls_->showControls(item.type());
     if (unreadable)
         emit textUnreadable(*unreadable);

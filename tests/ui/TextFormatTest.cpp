@@ -209,11 +209,30 @@ TEST_F(TextFormat, WithNothingSelectedWhatIsTypedNextTakesTheChange) {
     EXPECT_TRUE(text->boldButton()->isChecked());
 }
 
+// The controls follow the caret, but a new item types with the last choice, not with what the
+// caret of the item shown before had.
+TEST_F(TextFormat, ANewItemTypesWithTheLastChoiceNotThePreviousCaretsFormat) {
+    settings.color = kRed;
+    settings.size = 3;           // 12 points
+    select(text->box(), 16, 16); // after "sign": green, italic, underlined
+    ASSERT_TRUE(panel->commitPanel(item));
+    ProgramItem next = textItem(QStringLiteral("next.rtf"));
+    panel->showPanel(next);
+    QTest::keyClicks(text->box(), QStringLiteral("x"));
+    const CharFormat typed = text->box()->richText().formats.front();
+    EXPECT_EQ(typed.color, kRed);
+    EXPECT_EQ(typed.heightTwips, 240);
+    EXPECT_FALSE(typed.italic || typed.underline || typed.bold);
+    EXPECT_FALSE(text->italicButton()->isChecked());
+    EXPECT_EQ(text->colorButton()->color(), QColor(255, 0, 0));
+}
+
 using Face = PanelTest;
 
 // An empty face or one not installed shows the face fontconfig draws in its place, never a blank
-// list or an arbitrary entry (an empty name once picked a symbol font); what is typed takes the
-// face the list shows.
+// list or an arbitrary entry (an empty name once picked a symbol font). What is typed keeps the
+// configured name, which the renderer draws in the same stand-in; an empty name is no face, so
+// it takes the stand-in's.
 TEST_F(Face, AFaceThatIsNotThereShowsTheOneDrawnInItsPlace) {
     struct Case {
         const char* name;
@@ -234,7 +253,7 @@ TEST_F(Face, AFaceThatIsNotThereShowsTheOneDrawnInItsPlace) {
         panel->showPanel(item);
         QTest::keyClicks(panel->textControls()->box(), QStringLiteral("Hello"));
         const RichText typed = panel->textControls()->box()->richText();
-        EXPECT_EQ(typed.formats.front().faceName, expected) << c.name;
+        EXPECT_EQ(typed.formats.front().faceName, c.configured.isEmpty() ? expected : c.configured) << c.name;
         EXPECT_EQ(panel->textControls()->fontList()->currentText(), expected) << c.name << ", after typing";
     }
 }

@@ -129,7 +129,7 @@ QStringList captions(const QMenu* menu) {
 }
 
 const QStringList kRootCaptions = {"Add text", "Add image", "Add animation", "Add time"};
-const QStringList kItemCaptions = {"Delete selected", "Edit tags", "Move up", "Move down"};
+const QStringList kItemCaptions = {"Delete selected", "Rename", "Move up", "Move down"};
 
 TEST(ProgramTreePanel, ShowsTheListInOrderWithNamesAndChecks) {
     const auto load = [](ProgramList& list) {
@@ -559,7 +559,7 @@ TEST(ProgramTreePanel, MenuEntriesRunTheirCommands) {
     }
 }
 
-// Rename by F2 or the item menu ("Edit tags") edits the name in place; Enter stores what the program accepts,
+// Rename by F2 or the item menu ("Rename") edits the name in place; Enter stores what the program accepts,
 // Escape keeps the old name, an empty name is refused and the old one named.
 TEST(ProgramTreePanel, RenameEditsTheSelectedNameInPlace) {
     struct Case {

@@ -11,6 +11,16 @@
 # temporary folder's; elsewhere it runs from a temporary folder.
 set -euo pipefail
 
+# Each manual's pictures on a display of its own: an editor started on a display another editor
+# has just left closed again at once.
+read -r -a manuals <<<"${DRAVIK_SHOTS_MANUALS:-en:3 zh_CN:1}"
+if [ "${#manuals[@]}" -gt 1 ]; then
+  for manual in "${manuals[@]}"; do
+    DRAVIK_SHOTS_MANUALS=$manual "$0" "$@"
+  done
+  exit 0
+fi
+
 if [ -z "${DRAVIK_SHOTS_PRIVATE:-}" ] && unshare -rm true 2>/dev/null; then
   exec env DRAVIK_SHOTS_PRIVATE=1 unshare -rm "$0" "$@"
 fi
@@ -89,7 +99,7 @@ key() {
 }
 
 # The example program for a 16 x 96 red-green sign, in the language of each manual.
-for manual in ${DRAVIK_SHOTS_MANUALS:-en:3 zh_CN:1}; do
+for manual in "${manuals[@]}"; do
   name=${manual%%:*}
   language=${manual##*:}
   home="$people/sam/Dravik"

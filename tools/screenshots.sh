@@ -11,15 +11,7 @@
 # temporary folder's; elsewhere it runs from a temporary folder.
 set -euo pipefail
 
-# Each manual's pictures on a display of its own: an editor started on a display another editor
-# has just left closed again at once.
 read -r -a manuals <<<"${DRAVIK_SHOTS_MANUALS:-en:3 zh_CN:1}"
-if [ "${#manuals[@]}" -gt 1 ]; then
-  for manual in "${manuals[@]}"; do
-    DRAVIK_SHOTS_MANUALS=$manual "$0" "$@"
-  done
-  exit 0
-fi
 
 if [ -z "${DRAVIK_SHOTS_PRIVATE:-}" ] && unshare -rm true 2>/dev/null; then
   exec env DRAVIK_SHOTS_PRIVATE=1 unshare -rm "$0" "$@"
@@ -169,4 +161,7 @@ for manual in "${manuals[@]}"; do
   fi
   wait "$editor" || true
   editor=""
+  # The window went with the key still down: without its release X would repeat Ctrl+Q into the
+  # next editor.
+  xdotool keyup q ctrl 2>/dev/null || true
 done

@@ -82,8 +82,8 @@ TEST(PluralRules, TheLoadedLanguageDecidesAndAMissingTextCountsInEnglish) {
     UiText arabic(sourceDir());
     arabic.loadUiTexts(kArabic);
     // The dual says its count in words, without the number.
-    EXPECT_EQ(pages(arabic, 2), QStringLiteral("صفحتان على شاشة 16 x 64."));
-    EXPECT_EQ(pages(arabic, 11), QStringLiteral("11 صفحة على شاشة 16 x 64."));
+    EXPECT_EQ(pages(arabic, 2), QStringLiteral("صفحتان على شاشة 16 × 64."));
+    EXPECT_EQ(pages(arabic, 11), QStringLiteral("11 صفحة على شاشة 16 × 64."));
 
     // No file: the English text, counted as English.
     const QTemporaryDir empty;

@@ -1,4 +1,5 @@
 // The main window as the host of the card commands, against the simulated card in this process.
+#include "CardAtAddressOne.h"
 #include "WindowFixture.h"
 
 #include "EventLoopWaiter.h"
@@ -29,14 +30,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-const QString kCardAt1 = QStringLiteral("[App]\nlanguage=3\nhostAddr=1\nport=21\n");
-
-SimulatedCardConfig cardAt1() {
-    SimulatedCardConfig config;
-    config.para.addr = 1;
-    return config;
-}
 
 bool idle(const MainWindow& w) {
     return !w.commands().isRunning() && w.toolBar()->isEnabled();

@@ -1,5 +1,6 @@
 // How the editor's status line treats what went wrong: it stays until the person goes on, it
 // says why, and a command that cannot run now says so.
+#include "CardAtAddressOne.h"
 #include "WindowFixture.h"
 
 #include "EventLoopWaiter.h"
@@ -23,14 +24,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-const QString kCardAt1 = QStringLiteral("[App]\nlanguage=3\nhostAddr=1\nport=21\n");
-
-SimulatedCardConfig cardAt1() {
-    SimulatedCardConfig config;
-    config.para.addr = 1;
-    return config;
-}
 
 QString message(const MainWindow& w, StatusMessage m) {
     return w.texts().message(m);

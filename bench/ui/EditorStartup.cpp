@@ -11,8 +11,8 @@
 // under 20 ms each.
 #include "program/ProgramFile.h"
 #include "program/ProgramList.h"
-#include "ui/CommandActions.h"
-#include "ui/MainWindow.h"
+#include "ui/window/CommandActions.h"
+#include "ui/window/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,10 +7,10 @@
 #include "app/AppSettings.h"
 #include "program/ProgramItem.h"
 #include "richtext/RichText.h"
-#include "ui/FileChooser.h"
-#include "ui/ItemPropertyPanel.h"
-#include "ui/RichTextBox.h"
-#include "ui/TextItemControls.h"
+#include "ui/window/FileChooser.h"
+#include "ui/panel/ItemPropertyPanel.h"
+#include "ui/panel/RichTextBox.h"
+#include "ui/panel/TextItemControls.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -2,8 +2,8 @@
 #include "app/AppVersion.h"
 #include "app/EditorInstance.h"
 #include "app/UiText.h"
-#include "ui/MainWindow.h"
-#include "ui/QuitSignals.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/QuitSignals.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,10 +1,10 @@
 #include "PanelFixture.h"
 
 #include "app/UiText.h"
-#include "ui/ItemPropertyPanel.h"
-#include "ui/Mnemonic.h"
-#include "ui/TextItemControls.h"
-#include "ui/WindowLook.h"
+#include "ui/panel/ItemPropertyPanel.h"
+#include "ui/look/Mnemonic.h"
+#include "ui/panel/TextItemControls.h"
+#include "ui/look/WindowLook.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "ExampleViews.h"
 
-#include "ui/MainWindow.h"
-#include "ui/PagesWindow.h"
-#include "ui/ScreenParaDialog.h"
+#include "ui/window/MainWindow.h"
+#include "ui/preview/PagesWindow.h"
+#include "ui/screen/ScreenParaDialog.h"
 
 #include <QDir>
 #include <QFile>

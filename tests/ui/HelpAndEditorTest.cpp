@@ -2,8 +2,8 @@
 #include "WindowFixture.h"
 
 #include "EventLoopWaiter.h"
-#include "ui/MainWindow.h"
-#include "ui/StatusLine.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/StatusLine.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -4,13 +4,13 @@
 
 #include "app/UiText.h"
 #include "richtext/RichTextWriter.h"
-#include "ui/ColorButton.h"
-#include "ui/ItemPropertyPanel.h"
-#include "ui/Mnemonic.h"
-#include "ui/PictureItemControls.h"
-#include "ui/RichTextBox.h"
-#include "ui/TextItemControls.h"
-#include "ui/TimeItemControls.h"
+#include "ui/panel/ColorButton.h"
+#include "ui/panel/ItemPropertyPanel.h"
+#include "ui/look/Mnemonic.h"
+#include "ui/panel/PictureItemControls.h"
+#include "ui/panel/RichTextBox.h"
+#include "ui/panel/TextItemControls.h"
+#include "ui/panel/TimeItemControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

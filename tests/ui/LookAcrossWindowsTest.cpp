@@ -6,10 +6,10 @@
 #include "WindowWalker.h"
 
 #include "app/UiText.h"
-#include "ui/ItemPropertyPanel.h"
-#include "ui/MainWindow.h"
-#include "ui/PagesWindow.h"
-#include "ui/ScreenParaDialog.h"
+#include "ui/panel/ItemPropertyPanel.h"
+#include "ui/window/MainWindow.h"
+#include "ui/preview/PagesWindow.h"
+#include "ui/screen/ScreenParaDialog.h"
 
 #include <QLabel>
 #include <QTest>

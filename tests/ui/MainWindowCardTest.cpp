@@ -7,13 +7,13 @@
 #include "commands/CardCommands.h"
 #include "program/ProgramFile.h"
 #include "program/ProgramList.h"
-#include "ui/CommandToolBar.h"
-#include "ui/MainMenu.h"
-#include "ui/MainWindow.h"
-#include "ui/PreviewPicture.h"
-#include "ui/ScreenParaDialog.h"
-#include "ui/StatusLine.h"
-#include "ui/StatusPane.h"
+#include "ui/window/CommandToolBar.h"
+#include "ui/window/MainMenu.h"
+#include "ui/window/MainWindow.h"
+#include "ui/preview/PreviewPicture.h"
+#include "ui/screen/ScreenParaDialog.h"
+#include "ui/window/StatusLine.h"
+#include "ui/window/StatusPane.h"
 
 #include <QAction>
 #include <QApplication>

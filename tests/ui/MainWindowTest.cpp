@@ -7,14 +7,14 @@
 #include "program/ProgramFile.h"
 #include "program/ProgramList.h"
 #include "screen/ScreenPara.h"
-#include "ui/CommandToolBar.h"
-#include "ui/MainMenu.h"
-#include "ui/MainWindow.h"
-#include "ui/Mnemonic.h"
-#include "ui/PagesWindow.h"
-#include "ui/PreviewPicture.h"
-#include "ui/ProgramTreePanel.h"
-#include "ui/StatusLine.h"
+#include "ui/window/CommandToolBar.h"
+#include "ui/window/MainMenu.h"
+#include "ui/window/MainWindow.h"
+#include "ui/look/Mnemonic.h"
+#include "ui/preview/PagesWindow.h"
+#include "ui/preview/PreviewPicture.h"
+#include "ui/tree/ProgramTreePanel.h"
+#include "ui/window/StatusLine.h"
 
 #include <QAbstractButton>
 #include <QApplication>

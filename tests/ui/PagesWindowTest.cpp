@@ -1,10 +1,10 @@
 // The all-pages window: every page whole, wrapped to the window's width, read from the right in
 // Arabic; it opens over its parent and inside the screen, and closes from the keyboard.
-#include "ui/PagesWindow.h"
+#include "ui/preview/PagesWindow.h"
 #include "app/AppSettings.h"
 #include "program/ProgramItem.h"
 #include "program/ProgramList.h"
-#include "ui/PageGrid.h"
+#include "ui/preview/PageGrid.h"
 
 #include <QApplication>
 #include <QFile>

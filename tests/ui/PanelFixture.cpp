@@ -1,7 +1,7 @@
 #include "PanelFixture.h"
 
 #include "richtext/RichTextReader.h"
-#include "ui/ItemPropertyPanel.h"
+#include "ui/panel/ItemPropertyPanel.h"
 
 #include <QComboBox>
 

@@ -3,13 +3,13 @@
 #include "PanelFixture.h"
 
 #include "app/UiText.h"
-#include "ui/ColorButton.h"
-#include "ui/ItemPropertyPanel.h"
-#include "ui/Mnemonic.h"
-#include "ui/PictureItemControls.h"
-#include "ui/RichTextBox.h"
-#include "ui/TextItemControls.h"
-#include "ui/TimeItemControls.h"
+#include "ui/panel/ColorButton.h"
+#include "ui/panel/ItemPropertyPanel.h"
+#include "ui/look/Mnemonic.h"
+#include "ui/panel/PictureItemControls.h"
+#include "ui/panel/RichTextBox.h"
+#include "ui/panel/TextItemControls.h"
+#include "ui/panel/TimeItemControls.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -3,9 +3,9 @@
 #include "PanelFixture.h"
 
 #include "richtext/PasteFilter.h"
-#include "ui/ItemPropertyPanel.h"
-#include "ui/RichTextBox.h"
-#include "ui/TextItemControls.h"
+#include "ui/panel/ItemPropertyPanel.h"
+#include "ui/panel/RichTextBox.h"
+#include "ui/panel/TextItemControls.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -4,11 +4,11 @@
 
 #include "encode/ProgramEncoder.h"
 #include "encode/StreamPages.h"
-#include "ui/ColorButton.h"
-#include "ui/ItemPropertyPanel.h"
-#include "ui/PreviewPicture.h"
-#include "ui/RichTextBox.h"
-#include "ui/TextItemControls.h"
+#include "ui/panel/ColorButton.h"
+#include "ui/panel/ItemPropertyPanel.h"
+#include "ui/preview/PreviewPicture.h"
+#include "ui/panel/RichTextBox.h"
+#include "ui/panel/TextItemControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,12 +8,12 @@
 #include "program/ProgramList.h"
 #include "richtext/RichTextReader.h"
 #include "richtext/RichTextWriter.h"
-#include "ui/ItemPropertyPanel.h"
-#include "ui/MainWindow.h"
-#include "ui/ProgramTreePanel.h"
-#include "ui/RichTextBox.h"
-#include "ui/StatusLine.h"
-#include "ui/TextItemControls.h"
+#include "ui/panel/ItemPropertyPanel.h"
+#include "ui/window/MainWindow.h"
+#include "ui/tree/ProgramTreePanel.h"
+#include "ui/panel/RichTextBox.h"
+#include "ui/window/StatusLine.h"
+#include "ui/panel/TextItemControls.h"
 
 #include <QAbstractButton>
 #include <QApplication>

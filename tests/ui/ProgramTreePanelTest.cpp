@@ -6,9 +6,9 @@
 
 #include "app/UiText.h"
 #include "program/ProgramList.h"
-#include "ui/CommandActions.h"
-#include "ui/Mnemonic.h"
-#include "ui/ProgramTreePanel.h"
+#include "ui/window/CommandActions.h"
+#include "ui/look/Mnemonic.h"
+#include "ui/tree/ProgramTreePanel.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "program/ProgramItem.h"
-#include "ui/ItemPanel.h"
+#include "ui/panel/ItemPanel.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "ScreenDialogFixture.h"
 
 #include "screen/ScreenFile.h"
-#include "ui/ScreenChoicePanel.h"
+#include "ui/screen/ScreenChoicePanel.h"
 
 #include <QClipboard>
 #include <QComboBox>

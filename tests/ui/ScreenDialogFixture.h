@@ -3,8 +3,8 @@
 #include "WindowFixture.h"
 
 #include "screen/ScreenParaEntry.h"
-#include "ui/MainWindow.h"
-#include "ui/ScreenParaDialog.h"
+#include "ui/window/MainWindow.h"
+#include "ui/screen/ScreenParaDialog.h"
 
 #include <QString>
 

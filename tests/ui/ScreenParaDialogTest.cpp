@@ -6,13 +6,13 @@
 #include "app/UiText.h"
 #include "screen/ScreenFile.h"
 #include "screen/ScreenPara.h"
-#include "ui/ItemPropertyPanel.h"
-#include "ui/Mnemonic.h"
-#include "ui/PreviewPicture.h"
-#include "ui/RichTextBox.h"
-#include "ui/ScreenChoicePanel.h"
-#include "ui/StatusLine.h"
-#include "ui/TextItemControls.h"
+#include "ui/panel/ItemPropertyPanel.h"
+#include "ui/look/Mnemonic.h"
+#include "ui/preview/PreviewPicture.h"
+#include "ui/panel/RichTextBox.h"
+#include "ui/screen/ScreenChoicePanel.h"
+#include "ui/window/StatusLine.h"
+#include "ui/panel/TextItemControls.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,9 +5,9 @@
 #include "SimulatedCard.h"
 #include "commands/CardCommands.h"
 #include "commands/ParameterExchange.h"
-#include "ui/ScreenChoicePanel.h"
-#include "ui/StatusLine.h"
-#include "ui/StatusPane.h"
+#include "ui/screen/ScreenChoicePanel.h"
+#include "ui/window/StatusLine.h"
+#include "ui/window/StatusPane.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>

@@ -4,10 +4,10 @@
 #include "ScreenDialogFixture.h"
 
 #include "app/UiText.h"
-#include "ui/ScreenChoicePanel.h"
-#include "ui/StatusLine.h"
-#include "ui/StatusPane.h"
-#include "ui/WindowLook.h"
+#include "ui/screen/ScreenChoicePanel.h"
+#include "ui/window/StatusLine.h"
+#include "ui/window/StatusPane.h"
+#include "ui/look/WindowLook.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,12 +6,12 @@
 #include "EventLoopWaiter.h"
 #include "SimulatedCard.h"
 #include "commands/CardCommands.h"
-#include "ui/CommandToolBar.h"
-#include "ui/MainMenu.h"
-#include "ui/MainWindow.h"
-#include "ui/PreviewPicture.h"
-#include "ui/StatusLine.h"
-#include "ui/StatusPane.h"
+#include "ui/window/CommandToolBar.h"
+#include "ui/window/MainMenu.h"
+#include "ui/window/MainWindow.h"
+#include "ui/preview/PreviewPicture.h"
+#include "ui/window/StatusLine.h"
+#include "ui/window/StatusPane.h"
 
 #include <QAction>
 #include <QMenu>

@@ -3,10 +3,10 @@
 // the selection. An unavailable face shows the face drawn in its place.
 #include "PanelFixture.h"
 
-#include "ui/ColorButton.h"
-#include "ui/ItemPropertyPanel.h"
-#include "ui/RichTextBox.h"
-#include "ui/TextItemControls.h"
+#include "ui/panel/ColorButton.h"
+#include "ui/panel/ItemPropertyPanel.h"
+#include "ui/panel/RichTextBox.h"
+#include "ui/panel/TextItemControls.h"
 
 #include <QAccessible>
 #include <QComboBox>

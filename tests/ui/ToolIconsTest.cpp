@@ -1,9 +1,9 @@
 #include "LookPalettes.h"
 #include "WindowWalker.h"
 
-#include "ui/FormatIcons.h"
-#include "ui/ToolIcons.h"
-#include "ui/WindowLook.h"
+#include "ui/panel/FormatIcons.h"
+#include "ui/look/ToolIcons.h"
+#include "ui/look/WindowLook.h"
 
 #include <QColor>
 #include <QIcon>

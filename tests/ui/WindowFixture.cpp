@@ -1,6 +1,6 @@
 #include "WindowFixture.h"
 
-#include "ui/MainWindow.h"
+#include "ui/window/MainWindow.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/FileChooser.h"
+#include "ui/window/FileChooser.h"
 
 #include <QString>
 #include <QStringList>

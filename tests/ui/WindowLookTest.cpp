@@ -1,5 +1,5 @@
-#include "ui/WindowLook.h"
-#include "ui/Mnemonic.h"
+#include "ui/look/WindowLook.h"
+#include "ui/look/Mnemonic.h"
 
 #include <QPalette>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "WindowWalker.h"
 
-#include "ui/Mnemonic.h"
-#include "ui/WindowLook.h"
+#include "ui/look/Mnemonic.h"
+#include "ui/look/WindowLook.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -5,11 +5,11 @@
 
 #include "app/UiText.h"
 #include "text/FontFamilies.h"
-#include "ui/ItemPropertyPanel.h"
-#include "ui/MainWindow.h"
-#include "ui/PictureItemControls.h"
-#include "ui/PreviewPicture.h"
-#include "ui/TextItemControls.h"
+#include "ui/panel/ItemPropertyPanel.h"
+#include "ui/window/MainWindow.h"
+#include "ui/panel/PictureItemControls.h"
+#include "ui/preview/PreviewPicture.h"
+#include "ui/panel/TextItemControls.h"
 
 #include <QAction>
 #include <QCheckBox>

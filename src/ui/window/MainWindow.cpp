@@ -1,0 +1,190 @@
+#include "ui/window/MainWindow.h"
+
+#include "app/AppVersion.h"
+#include "ui/look/AppIcon.h"
+#include "ui/window/CommandToolBar.h"
+#include "ui/panel/ItemPropertyPanel.h"
+#include "ui/window/MainMenu.h"
+#include "ui/preview/PagesWindow.h"
+#include "ui/preview/PreviewPicture.h"
+#include "ui/tree/ProgramTreePanel.h"
+#include "ui/window/StatusLine.h"
+#include "ui/look/WindowLook.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QSpacerItem>
+
+#include <algorithm>
+
+namespace {
+
+// Client coordinates at the default size: the preview's room starts 10 below the toolbar, as
+// tall as the tallest screen (16 rows), and the panel frame at 70; the tree stands 10 lower;
+// both end at 343.
+constexpr int kPreviewGap = 10;
+constexpr int kPreviewRoom = 16;
+constexpr int kPreviewToRow = 4;
+constexpr int kTreeDrop = 10;
+constexpr int kRowBottom = 343;
+constexpr int kLeadingMargin = 10;
+constexpr int kTrailingMargin = 25;
+constexpr int kColumnGap = 10;
+// Stretch in the ratio of the default sizes: at the default size each view gets exactly its
+// room, and a larger window widens and heightens them all in proportion.
+constexpr int kTreeStretch = 220;
+constexpr int kPanelStretch = 490;
+constexpr int kPreviewStretch = kPreviewRoom;
+constexpr int kRowStretch = 273;
+
+} // namespace
+
+MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* parent) : QMainWindow(parent) {
+    setWindowIcon(AppIcon::icon());
+    setWindowTitle(AppVersion::windowTitle());
+    controller_ = std::make_unique<EditorController>(folder, files, *this);
+    // Its shortcuts work wherever the keyboard is in the window.
+    addActions(controller_->actions().findChildren<QAction*>());
+
+    views_.menu = new MainMenu(controller_->actions(), this);
+    setMenuBar(views_.menu);
+    buildClientArea();
+    views_.statusLine = new StatusLine(this);
+    setStatusBar(views_.statusLine);
+
+    ItemPropertyPanel* panel = views_.panel;
+    connect(panel, &ItemPropertyPanel::previewRefreshed, this, [this] {
+        if (pagesWindow_)
+            pagesWindow_->scheduleUpdate();
+    });
+    connect(views_.preview, &PreviewPicture::doubleClicked, this, &MainWindow::openPagesWindow);
+    connect(views_.tree, &ProgramTreePanel::renamed, this, [this] {
+        if (pagesWindow_)
+            pagesWindow_->scheduleUpdate();
+    });
+    views_.tree->itemMenu()->addSeparator();
+    views_.tree->itemMenu()->addAction(action(Command::AllPages));
+    connect(action(Command::AllPages), &QAction::triggered, this, &MainWindow::openPagesWindow);
+    connect(controller_.get(), &EditorController::textsApplied, this, [this] {
+        client_->setAccessibleName(controller_->texts().lookup(QStringLiteral("programEditor")));
+        if (pagesWindow_)
+            pagesWindow_->applyTexts(controller_->texts());
+        fitBottomBand();
+    });
+    controller_->start(views_);
+
+    putPanelAfterTree();
+    fitBottomBand();
+    resize(QSize(kWidth, kHeight).expandedTo(minimumSizeHint()));
+    WindowLook::placeOver(this, nullptr);
+}
+
+MainWindow::~MainWindow() {
+    // The views refer to the controller's program and settings: they go first.
+    delete pagesWindow_;
+    delete takeCentralWidget();
+}
+
+void MainWindow::buildClientArea() {
+    client_ = new QWidget(this);
+    WindowLook::paintBackground(client_);
+    setCentralWidget(client_);
+
+    views_.toolBar = new CommandToolBar(controller_->actions(), client_);
+    views_.preview = new PreviewPicture(client_);
+    views_.preview->setMinimumHeight(kPreviewRoom);
+    views_.panel = new ItemPropertyPanel(controller_->settings(), controller_->files(), client_);
+    views_.tree = new ProgramTreePanel(controller_->program(), *views_.panel, controller_->files(), client_);
+    views_.tree->useActions(controller_->actions());
+
+    auto* treeColumn = new QVBoxLayout;
+    treeColumn->setContentsMargins(0, kTreeDrop, 0, 0);
+    treeColumn->addWidget(views_.tree);
+    // A panel that needs more room than it used to widens the window, not at the tree's cost.
+    views_.tree->setMinimumWidth(kTreeStretch);
+    // Spacings rather than margins: a right-to-left layout mirrors them with the views.
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addSpacing(kLeadingMargin);
+    row->addLayout(treeColumn, kTreeStretch);
+    row->addSpacing(kColumnGap);
+    row->addWidget(views_.panel, kPanelStretch);
+    row->addSpacing(kTrailingMargin);
+
+    auto* column = new QVBoxLayout(client_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(views_.toolBar);
+    column->addSpacing(kPreviewGap);
+    column->addWidget(views_.preview, kPreviewStretch);
+    column->addSpacing(kPreviewToRow);
+    column->addLayout(row, kRowStretch);
+    bottomBand_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addItem(bottomBand_);
+}
+
+// Below the tree and the panel the window keeps the band it has at its default size, so that at
+// the default font they end where they always did; taller menus or status lines eat into it.
+void MainWindow::fitBottomBand() {
+    const int bars = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
+    const int band = std::max(0, kHeight - bars - kRowBottom);
+    bottomBand_->changeSize(0, band, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    client_->layout()->invalidate();
+}
+
+// Tab reads the window in order: the tree, then the panel's controls (the text first) in the
+// panel's own order; the panel was made before the tree and the toolbar's buttons after both.
+void MainWindow::putPanelAfterTree() {
+    QList<QWidget*> inPanel;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+        if (views_.panel->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) != 0)
+            inPanel.append(w);
+    QWidget* previous = views_.tree;
+    for (QWidget* w : inPanel) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+QFrame* MainWindow::panelFrame() const {
+    return views_.panel;
+}
+
+void MainWindow::openPagesWindow() {
+    if (!pagesWindow_) {
+        // The shown item with the panel's edits, never the stored one: nothing is stored here.
+        auto edited = [this]() -> std::optional<ProgramItem> {
+            ProgramList& program = controller_->program();
+            const auto it = program.findByNode(views_.tree->shownNode());
+            if (it == program.end())
+                return std::nullopt;
+            ProgramItem item = *it;
+            views_.panel->storeControls(item);
+            return item;
+        };
+        pagesWindow_ = new PagesWindow(
+            edited, [this] { return &views_.panel->previewedText(); }, controller_->program(),
+            controller_->settings(), this);
+        pagesWindow_->applyTexts(controller_->texts());
+    }
+    pagesWindow_->show();
+    pagesWindow_->raise();
+    pagesWindow_->activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (controller_->closeSteps())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // A desktop switched between light and dark.
+    if (event->type() == QEvent::PaletteChange && client_)
+        WindowLook::paintBackground(client_);
+}

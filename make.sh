@@ -8,7 +8,7 @@
 #                        palette, as PNG files in DIR (default build-asan/look/)
 #   ./make.sh test       AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/, all tests
 #                        (the package's checks need ./make.sh package first; they skip without it)
-#   ./make.sh tsan       ThreadSanitizer build in build-tsan/, the tests of the link threads
+#   ./make.sh tsan       ThreadSanitizer build in build-tsan/, the tests of the link's threads
 #   ./make.sh bench      benchmarks (release build in build-bench/)
 #   ./make.sh fuzz [S]   every fuzz target for S seconds each (default 60), clang build in build-fuzz/
 set -euo pipefail
@@ -103,7 +103,14 @@ case "${1:-build}" in
     ;;
   test)
     ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DDRAVIK_TESTS=ON \
+    # DRAVIK_CHECK_BENCH=1 (CI) builds the benchmarks in this tree too, without running them, so an
+    # interface change that breaks one is caught.
+    bench=OFF
+    if [ "${DRAVIK_CHECK_BENCH:-0}" = 1 ]; then
+      ensure_packages "${BENCH_PACKAGES[@]}"
+      bench=ON
+    fi
+    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DDRAVIK_TESTS=ON -DDRAVIK_BENCH="$bench" \
       -DDRAVIK_SANITIZE=address,undefined -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
     ctest --test-dir build-asan --output-on-failure -j "$JOBS"
     ;;
@@ -111,13 +118,12 @@ case "${1:-build}" in
     ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     cmake -S . -B build-tsan -G Ninja "${LAUNCHER[@]}" -DCMAKE_BUILD_TYPE=Debug -DDRAVIK_TESTS=ON \
       -DDRAVIK_SANITIZE=thread -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
-    # Only the folders whose tests run the link threads.
-    targets=(dravik_simcard_preload dravikctl)
-    for d in link commands cli simcard ui; do
-      [ -d "tests/$d" ] && targets+=("test_$d")
-    done
-    cmake --build build-tsan -j "$JOBS" --target "${targets[@]}"
-    ctest --test-dir build-tsan --output-on-failure -j "$JOBS" -L "^(link|commands|cli|simcard|ui)$"
+    # The tests that run the link's threads: the link, the command machines and the editor's card
+    # tests. The others run under AddressSanitizer only.
+    cmake --build build-tsan -j "$JOBS" --target test_link test_commands test_ui
+    ctest --test-dir build-tsan --output-on-failure -j "$JOBS" -L "^(link|commands)$"
+    ctest --test-dir build-tsan --output-on-failure -j "$JOBS" -L "^ui$" \
+      -R "^(MainWindowCard|ScreenParaExchange|StatusFailure)\."
     ;;
   bench)
     ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"

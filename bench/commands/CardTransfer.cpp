@@ -4,9 +4,9 @@
 // and hands the next block to the writer; the main thread only hears of progress and the end.
 // A full-speed USB bus needs about 77 s for the same frames; the host's share should stay a
 // small fraction of that (at least 60,000 blocks per second here).
-#include "app/UiText.h"
-#include "commands/CardCommandHost.h"
-#include "commands/CardCommands.h"
+#include "commands/CardOutcome.h"
+#include "commands/CardSession.h"
+#include "commands/CardSessionListener.h"
 #include "commands/QtTimerService.h"
 #include "encode/ProgramEncoder.h"
 #include "link/HidLink.h"
@@ -29,22 +29,11 @@ constexpr std::uint8_t kAddress = 1;
 constexpr int kClocks = 15360;
 constexpr std::uint32_t kBlocks = 38685;
 
-struct QuitOnEnd : CardCommandHost {
+struct QuitOnEnd : CardSessionListener {
     QEventLoop* loop = nullptr;
-    void showStatus(const QString&, bool timed) override {
-        if (timed)
-            loop->quit();
-    }
-    void setToolbarEnabled(bool) override {}
-    void setProgressRange(int) override {}
-    void setProgressPosition(int) override {}
-    void commitSelected() override {}
-    void takeOverSearchReply(const ParameterReply&) override {}
-};
-
-struct Relay : TimerClient {
-    TimerClient* to = nullptr;
-    void timerFired(CommandTimer timer) override { to->timerFired(timer); }
+    void jobStarted(CardJob) override {}
+    void jobRefused(CardJob, CardRefusal, const QString&) override { loop->quit(); }
+    void jobEnded(const CardOutcome&) override { loop->quit(); }
 };
 
 void acknowledgedSend(benchmark::State& state) {
@@ -56,29 +45,28 @@ void acknowledgedSend(benchmark::State& state) {
     for (int i = 0; i < kClocks; ++i)
         program.createItem(ItemType::Time);
     ScreenPara screen;
+    screen.port = 21;
     screen.hostAddr = kAddress;
-    UiText texts{QString()};
     ProgramEncoder encoder;
     HidLink link;
-    Relay relay;
-    QtTimerService timers(relay);
+    QtTimerService timers;
+    QtTimerService idle;
     QuitOnEnd host;
-    CardCommands commands(host, link, timers, screen, texts, program, encoder);
-    relay.to = &commands;
+    CardSession session(host, screen, {&link, &timers, &idle});
 
     for (auto _ : state) {
         QEventLoop loop;
         host.loop = &loop;
-        commands.sendFromToolbar();
+        session.send(program, encoder, EditorCommandMachine::SendFrom::Toolbar);
         loop.exec();
         state.PauseTiming();
-        if (commands.state().status != CommandStatus::ProgramSent || commands.state().blockIndex != kBlocks)
+        const CommandState& end = session.editorMachine().state();
+        if (end.status != CommandStatus::ProgramSent || end.blockIndex != kBlocks)
             state.SkipWithError("the program was not sent whole");
         runEventsUntil([&] { return !link.isOpen(); });
         SimulatedCard::instance().clearObservations();
         state.ResumeTiming();
     }
-    link.forget(&commands);
     state.counters["blocks_per_s"] =
         benchmark::Counter(static_cast<double>(kBlocks), benchmark::Counter::kIsIterationInvariantRate);
 }

@@ -73,7 +73,8 @@ void acknowledgedBlocks(benchmark::State& state) {
     for (auto _ : state) {
         QEventLoop loop;
         AcknowledgedExchange exchange(link, stream, loop, onReaderThread);
-        if (!link.open(&exchange)) {
+        CardLink::Registration as(link, exchange);
+        if (!link.open(as)) {
             state.SkipWithError("the simulated card did not open");
             break;
         }
@@ -82,7 +83,7 @@ void acknowledgedBlocks(benchmark::State& state) {
         state.PauseTiming();
         link.requestClose();
         runEventsUntil([&] { return !link.isOpen(); });
-        link.forget(&exchange);
+        as.end();
         if (exchange.acknowledged() != blocks)
             state.SkipWithError("not every block was acknowledged");
         SimulatedCard::instance().clearObservations();

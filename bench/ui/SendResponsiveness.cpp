@@ -5,17 +5,17 @@
 // Argument 1 keeps the window busy meanwhile: a person types into the text of an unchecked item
 // every 10 ms with the all-pages window open, so each key redraws the preview and every page. The
 // blocks go out from the link's reader thread, so the rate should not drop with the window's load.
-#include "commands/CardCommands.h"
 #include "commands/CommandStatus.h"
+#include "commands/EditorCommandMachine.h"
 #include "program/ProgramFile.h"
 #include "program/ProgramList.h"
 #include "ui/panel/ItemPropertyPanel.h"
+#include "ui/panel/RichTextBox.h"
+#include "ui/panel/TextItemControls.h"
+#include "ui/tree/ProgramTreePanel.h"
 #include "ui/window/MainMenu.h"
 #include "ui/window/MainWindow.h"
-#include "ui/tree/ProgramTreePanel.h"
-#include "ui/panel/RichTextBox.h"
 #include "ui/window/StatusLine.h"
-#include "ui/panel/TextItemControls.h"
 
 #include "EventLoopWaiter.h"
 #include "SimulatedCard.h"

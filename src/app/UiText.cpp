@@ -94,9 +94,33 @@ constexpr std::pair<const char*, const char*> kEditorTexts[] = {
                              "and nothing was taken over: give it real parameters with send-para"},
     {"hintFellSilent",
      "the card answered the handshake, then fell silent (unplugged, or busy): check the cable and try again"},
-    {"hintUnconfirmed", "the card answered every block, but not every sending of a block that had to be sent "
-                        "again, and an answer that comes late cannot be told from a later block's: send the "
-                        "program again (a loose cable or a busy hub makes this likely)"},
+    {"hintUnconfirmed",
+     "the sign answered a block more often than it was sent (a repeated answer, or one later "
+     "than a card ever takes), so the count of its answers cannot be trusted: send the program"
+     " again"},
+    {"hintPortNotUsbEditor",
+     "the port setting is %1, but the card is reached over USB only: choose USB as the port in"
+     " %2"},
+    {"hintNoAnswerEditor",
+     "the card was opened but did not answer at host address %1: in %3 choose the card's own address as the "
+     "host address, which %2 and every other command use"},
+    {"hintScreenRefusedEditor",
+     "the card reports a screen of %1 rows and %2 columns in colour mode %3, for which no "
+     "program can be compiled: check its screen parameters in %4"},
+    {"hintBroadcastEditor",
+     "frames to host address 255 reach every card but get no answer, and this command needs "
+     "one: choose the card's own address as the host address in %1"},
+    {"hintImpossibleScreenEditor",
+     "its parameters describe a screen of %1 rows and %2 columns, which no sign has (12, 14 or"
+     " 16 rows, 3 to 24 times as many columns), so they count as no reply and nothing was "
+     "taken over: give it real parameters in %3"},
+    {"hintPartlySent", "the sign got %1 of the %2 blocks: its old program may already be gone, so send the "
+                       "program again"},
+    {"hintLinkSetup",
+     "the program could not prepare its link to the card (%1): close other programs or windows"
+     " and try again"},
+    {"cardSilent", "The sign's card is connected but does not answer"},
+    {"resentBlocks", "%1 block sent again|%1 blocks sent again"},
     {"pastePlain", "Paste as plain text"},
     // Names, captions and sentences of the windows; a text with counts holds its language's plural
     // forms separated by "|" (see PluralRules).

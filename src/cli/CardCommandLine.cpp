@@ -56,8 +56,8 @@ QStringList unlitItems(const ProgramList& program, const std::vector<std::uint8_
     return UnlitWarnings::lines(program, stream, *geometry);
 }
 
-QJsonObject sendReport(const CliCardSession& session, const std::optional<SendGeometry>& geometry,
-                       const QStringList& warnings) {
+QJsonObject sendReport(const CliCardSession& session, const CliCardSession::Outcome& outcome,
+                       const std::optional<SendGeometry>& geometry, const QStringList& warnings) {
     QJsonObject report;
     const std::vector<std::uint8_t>& stream = session.stream();
     if (!stream.empty()) {
@@ -74,6 +74,7 @@ QJsonObject sendReport(const CliCardSession& session, const std::optional<SendGe
     else
         report.insert(QStringLiteral("screen"), QJsonValue());
     report.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(warnings));
+    report.insert(QStringLiteral("resentBlocks"), outcome.resentBlocks);
     return report;
 }
 
@@ -172,7 +173,7 @@ int CardCommandLine::run(const CliArguments& args, CliHome& home, const GivenPro
         const auto geometry = sentGeometry(outcome, settings);
         if (ok)
             warnings = unlitItems(program, session.stream(), geometry);
-        const QJsonObject sent = sendReport(session, geometry, warnings);
+        const QJsonObject sent = sendReport(session, outcome, geometry, warnings);
         for (auto it = sent.begin(); it != sent.end(); ++it)
             report.insert(it.key(), it.value());
     }
@@ -182,9 +183,8 @@ int CardCommandLine::run(const CliArguments& args, CliHome& home, const GivenPro
 
     if (!ok) {
         printLine(stderr, message);
-        const FailureFacts facts{outcome.status, outcome.openFailed, outcome.handshake,
-                                 outcome.impossibleScreen, outcome.openFailure};
-        QStringList hints = FailureHints::explain(facts, settings.screenPara, settings.iniPath, home.texts());
+        QStringList hints = FailureHints::explain(outcome, settings.screenPara, settings.iniPath,
+                                                  home.texts(), FailureHints::Audience::CommandLine);
         if (hints.size() > 1)
             hints = hints.mid(0, 1) + listed(hints.mid(1));
         for (qsizetype i = 0; i < hints.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "cli/ProgressPrinter.h"
+#include "commands/CardWords.h"
 
 namespace {
 constexpr std::uint32_t kRed = 0x0000FF;
@@ -9,13 +10,8 @@ constexpr std::uint32_t kRed = 0x0000FF;
 
 CliCardSession::CliCardSession(AppSettings& settings, const UiText& texts, const ProgramList& program,
                                TextItemRenderer* textRenderer, const QString& dataFolder)
-    : settings_(settings), encoder_(makeEncoder(settings, textRenderer, dataFolder)),
-      commands_(*this, link_, commandTimers_, settings.screenPara, texts, program, encoder_),
-      exchange_(*this, link_, panelTimers_, settings.screenPara, texts) {
-    commandRelay_.setClient(&commands_);
-    panelRelay_.setClient(&exchange_);
-    commands_.setTextsInMemory(textRenderer != nullptr);
-}
+    : settings_(settings), texts_(texts), program_(program), textsInMemory_(textRenderer != nullptr),
+      encoder_(makeEncoder(settings, textRenderer, dataFolder)), session_(*this, settings.screenPara) {}
 
 ProgramEncoder CliCardSession::makeEncoder(const AppSettings& settings, TextItemRenderer* textRenderer,
                                            const QString& dataFolder) {
@@ -24,40 +20,36 @@ ProgramEncoder CliCardSession::makeEncoder(const AppSettings& settings, TextItem
     return ProgramEncoder(settings.dataFolder);
 }
 
-// Every end requests the close. Frames handed over before it (a clock sent to address 255, the
-// last block) still reach the card: the link, destroyed after this, writes them before it closes.
-CliCardSession::~CliCardSession() {
-    hidLink_.forget(&link_);
-}
-
 CliCardSession::Outcome CliCardSession::checkTime() {
-    return run([this] { commands_.checkTime(); }, [this] { return commands_.state().status; });
+    return run([this] { session_.checkTime(); });
 }
 
 CliCardSession::Outcome CliCardSession::initial() {
-    return run([this] { commands_.initial(); }, [this] { return commands_.state().status; });
+    return run([this] { session_.initial(); });
 }
 
 CliCardSession::Outcome CliCardSession::searchScreen() {
-    return run([this] { commands_.searchScreen(); }, [this] { return commands_.state().status; });
+    return run([this] { session_.searchScreen(); });
 }
 
 CliCardSession::Outcome CliCardSession::send() {
     encoder_.setTextColor(settings_.color);
-    return run([this] { commands_.sendFromToolbar(); }, [this] { return commands_.state().status; });
+    return run([this] {
+        session_.send(program_, encoder_, EditorCommandMachine::SendFrom::Toolbar, textsInMemory_);
+    });
 }
 
 CliCardSession::Outcome CliCardSession::getPara() {
-    return run([this] { exchange_.getPara(); }, [this] { return exchange_.state().status; });
+    return run([this] { session_.getPara(); });
 }
 
 CliCardSession::Outcome CliCardSession::sendPara(const ParaBlock& para) {
-    para_ = para;
-    return run([this] { exchange_.sendPara(); }, [this] { return exchange_.state().status; });
+    return run([this, para] { session_.sendPara(para); });
 }
 
-CliCardSession::Outcome CliCardSession::run(const std::function<void()>& start,
-                                            const std::function<CommandStatus()>& status) {
+// Every end requests the close. Frames handed over before it (a clock sent to address 255, the
+// last block) still reach the card: the link writes them before it closes, also when it goes.
+CliCardSession::Outcome CliCardSession::run(const std::function<void()>& start) {
     outcome_ = Outcome();
     finished_ = false;
     start();
@@ -66,11 +58,6 @@ CliCardSession::Outcome CliCardSession::run(const std::function<void()>& start,
         loop_.exec();
     if (progress_)
         progress_->finish();
-    outcome_.status = status();
-    outcome_.openFailed = link_.openFailed();
-    outcome_.openFailure = outcome_.openFailed ? hidLink_.openFailure() : CardOpenFailure::Unknown;
-    outcome_.handshake = link_.handshake();
-    outcome_.impossibleScreen = link_.impossibleScreen();
     return outcome_;
 }
 
@@ -79,47 +66,35 @@ void CliCardSession::finish() {
     loop_.quit();
 }
 
-void CliCardSession::showStatus(const StatusNote& note) {
-    // The texts shown while a command runs are not its outcome.
-    if (note.kind == StatusKind::Running)
-        return;
-    outcome_.message = note.text;
+void CliCardSession::jobStarted(CardJob) {}
+
+void CliCardSession::jobRefused(CardJob job, CardRefusal why, const QString& detail) {
+    outcome_.job = job;
+    // Nothing was opened and no status was reached: the refusal is the whole outcome.
+    outcome_.message = CardWords::refused(why, detail, texts_);
     finish();
 }
 
-void CliCardSession::setToolbarEnabled(bool) {}
-
-void CliCardSession::setProgressRange(int maximum) {
+void CliCardSession::transferStarted(int blocks) {
     if (progress_)
-        progress_->setRange(maximum);
+        progress_->setRange(blocks);
 }
 
-void CliCardSession::setProgressPosition(int position) {
+void CliCardSession::transferProgress(int blocksDone) {
     if (progress_)
-        progress_->setPosition(position);
+        progress_->setPosition(blocksDone);
 }
 
-void CliCardSession::takeOverSearchReply(const ParameterReply& reply) {
+void CliCardSession::screenFound(const ParameterReply& reply) {
     // The search reply becomes the configured screen, and texts start red, as in the window.
     if (!settings_.screenPara.takeReply(reply))
         return;
     settings_.color = kRed;
-    outcome_.parameters = reply;
     outcome_.settingsSaved = settings_.saveSettings();
 }
 
-void CliCardSession::showPanelStatus(const StatusNote& note) {
-    // The panel's status timer empties the pane later; the message shown stays the outcome.
-    if (!note.text.isEmpty())
-        outcome_.message = note.text;
-}
-
-void CliCardSession::setPanelControlsEnabled(bool enabled) {
-    // The panel's controls come back when its exchange has ended.
-    if (enabled)
-        finish();
-}
-
-void CliCardSession::showParameterReply(const ParameterReply& reply) {
-    outcome_.parameters = reply;
+void CliCardSession::jobEnded(const CardOutcome& outcome) {
+    static_cast<CardOutcome&>(outcome_) = outcome;
+    outcome_.message = CardWords::ended(outcome, texts_);
+    finish();
 }

@@ -1,21 +1,15 @@
 #pragma once
 
-#include "cli/WatchedLink.h"
-#include "commands/CardCommandHost.h"
-#include "commands/CardCommands.h"
-#include "commands/ParameterExchange.h"
-#include "commands/ParameterExchangeHost.h"
-#include "commands/QtTimerService.h"
-#include "commands/TimerRelay.h"
+#include "commands/CardOutcome.h"
+#include "commands/CardSession.h"
+#include "commands/CardSessionListener.h"
 #include "encode/ProgramEncoder.h"
-#include "link/HidLink.h"
-#include "link/ParameterReply.h"
+#include "link/ParaBlock.h"
 
 #include <QEventLoop>
 #include <QString>
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 struct AppSettings;
@@ -24,19 +18,14 @@ class ProgramList;
 class ProgressPrinter;
 class UiText;
 
-// One card command of the main window or the screen parameter panel, run to its end on the
-// real link, the Qt timers and the event loop, with the command line in place of the windows.
-class CliCardSession : public CardCommandHost, public ParameterExchangeHost {
+// dravikctl's card session: one command of the editor or the screen window, run to its end on
+// the process's link, the Qt timers and the event loop, with the command line in place of the
+// windows. Its outcome is the session's facts with the end status message in the person's words.
+class CliCardSession : public CardSessionListener {
 public:
-    struct Outcome {
-        CommandStatus status = CommandStatus::None;
-        QString message;         // the end status message as the window would show it (with its tab)
-        bool openFailed = false; // the card could not be opened
-        CardOpenFailure openFailure = CardOpenFailure::Unknown; // and why
-        std::optional<ParameterReply> handshake;                // what the card reported in its handshake
-        std::optional<ParameterReply> impossibleScreen;         // parameters no card can have, if sent
-        std::optional<ParameterReply> parameters;               // get-para: read; search-screen: taken over
-        bool settingsSaved = true;                              // search-screen: app.ini was written
+    struct Outcome : CardOutcome {
+        QString message;           // the end status message as the window would show it (with its tab)
+        bool settingsSaved = true; // search-screen: app.ini was written
     };
 
     // `settings` lends the screen set-up and takes over a search reply; `program` is what send
@@ -44,12 +33,11 @@ public:
     // holds for `dataFolder` (not owned; must outlive the session).
     CliCardSession(AppSettings& settings, const UiText& texts, const ProgramList& program,
                    TextItemRenderer* textRenderer = nullptr, const QString& dataFolder = {});
-    ~CliCardSession() override;
     CliCardSession(const CliCardSession&) = delete;
     CliCardSession& operator=(const CliCardSession&) = delete;
 
     // The card to open (a CardDevice key); empty for the first on the bus.
-    void chooseCard(const QString& key) { hidLink_.chooseCard(key); }
+    void chooseCard(const QString& key) { session_.chooseCard(key); }
     // The stream the last send compiled; empty when it compiled none.
     const std::vector<std::uint8_t>& stream() const { return encoder_.stream(); }
 
@@ -63,39 +51,29 @@ public:
     Outcome getPara();
     Outcome sendPara(const ParaBlock& para);
 
-    // CardCommandHost
-    void showStatus(const StatusNote& note) override;
-    void setToolbarEnabled(bool enabled) override;
-    void setProgressRange(int maximum) override;
-    void setProgressPosition(int position) override;
-    void commitSelected() override {}
-    void takeOverSearchReply(const ParameterReply& reply) override;
-
-    // ParameterExchangeHost
-    void showPanelStatus(const StatusNote& note) override;
-    void setPanelControlsEnabled(bool enabled) override;
-    ParaBlock paraBlockFromLists() const override { return para_; }
-    void showParameterReply(const ParameterReply& reply) override;
+    // CardSessionListener
+    void jobStarted(CardJob job) override;
+    void jobRefused(CardJob job, CardRefusal why, const QString& detail) override;
+    void transferStarted(int blocks) override;
+    void transferProgress(int blocksDone) override;
+    void screenFound(const ParameterReply& reply) override;
+    void jobEnded(const CardOutcome& outcome) override;
 
 private:
     static ProgramEncoder makeEncoder(const AppSettings& settings, TextItemRenderer* textRenderer,
                                       const QString& dataFolder);
-    Outcome run(const std::function<void()>& start, const std::function<CommandStatus()>& status);
+    Outcome run(const std::function<void()>& start);
     void finish();
 
     AppSettings& settings_;
-    HidLink hidLink_;
-    WatchedLink link_{hidLink_};
-    TimerRelay commandRelay_;
-    TimerRelay panelRelay_;
-    QtTimerService commandTimers_{commandRelay_};
-    QtTimerService panelTimers_{panelRelay_};
+    const UiText& texts_;
+    const ProgramList& program_;
+    const bool textsInMemory_;
     ProgramEncoder encoder_;
-    CardCommands commands_;
-    ParameterExchange exchange_;
     QEventLoop loop_;
     bool finished_ = false;
-    ParaBlock para_;
     ProgressPrinter* progress_ = nullptr;
     Outcome outcome_;
+    // Last: it ends first, and no job outlives what it reports to.
+    CardSession session_;
 };

@@ -14,9 +14,9 @@ void BlockTransfer::start(CardLink& link, std::uint8_t address, const std::vecto
     count_ = static_cast<std::uint16_t>(CardFrame::blockCount(stream.size()));
     index_ = 0;
     resendsLeft_ = resendsLeft;
-    lastBurst_ = 0;
+    resentBlocks_ = 0;
     lastShownAt_ = now;
-    unconfirmed_ = false;
+    unexplained_ = false;
     running_ = true;
     end_ = CommandStatus::None;
     sendBlock(now);
@@ -24,28 +24,47 @@ void BlockTransfer::start(CardLink& link, std::uint8_t address, const std::vecto
 
 void BlockTransfer::prepareBlock(long long now) {
     report_ = CardFrame::block(address_, stream_, index_, count_).report();
-    firstSequence_ = kNotYetWritten;
-    sendings_ = 1;
-    answers_ = 0;
-    lastSentAt_ = now;
+    sendings_.assign(1, Sending{kNotYetWritten, now, false, false});
+    answered_ = false;
+    lastBurst_ = 0;
 }
 
 void BlockTransfer::sendBlock(long long now) {
     prepareBlock(now);
-    firstSequence_ = link_->write(report_);
+    sendings_.front().sequence = link_->write(report_);
+}
+
+bool BlockTransfer::waitingSending() const {
+    for (const Sending& s : sendings_)
+        if (!s.answered || s.doubtful)
+            return true;
+    return false;
 }
 
 bool BlockTransfer::acknowledged(const CardReply& reply, long long now) {
     std::unique_lock lock(mutex_);
-    // Read before the block first went out: it answers something earlier.
-    if (!running_ || reply.writesStarted < firstSequence_)
+    if (!running_)
         return false;
-    // A repeat read together with an answer already counted is that answer once more.
-    if (reply.burst != 0 && reply.burst == lastBurst_)
+    // The oldest sending that could have caused it: the one whose time runs out first.
+    Sending* cause = nullptr;
+    for (Sending& s : sendings_) {
+        if (!s.answered && s.sequence <= reply.writesStarted && now - s.at <= kLongestAnswerMs) {
+            cause = &s;
+            break;
+        }
+    }
+    if (cause == nullptr) {
+        // More answers than sendings that could have caused them: the count is in doubt.
+        unexplained_ = true;
         return false;
+    }
+    cause->answered = true;
+    cause->doubtful = reply.burst != 0 && reply.burst == lastBurst_;
     lastBurst_ = reply.burst;
-    ++answers_;
-    if (answers_ >= sendings_) {
+    answered_ = true;
+    // Another sending of this block may still be answered; that answer must not meet the next
+    // block. The last block has no next one.
+    if (!waitingSending() || index_ + 1 == count_) {
         ++index_;
         if (index_ < count_) {
             // Written without the lock: on this thread the link may write it at once, and the main
@@ -57,10 +76,10 @@ bool BlockTransfer::acknowledged(const CardReply& reply, long long now) {
             lock.unlock();
             const std::uint64_t sequence = link_->write(report);
             lock.lock();
-            if (index_ == block && firstSequence_ == kNotYetWritten)
-                firstSequence_ = sequence;
+            if (index_ == block && sendings_.front().sequence == kNotYetWritten)
+                sendings_.front().sequence = sequence;
         } else {
-            finish(unconfirmed_ ? CommandStatus::ProgramUnconfirmed : CommandStatus::ProgramSent);
+            finish(unexplained_ ? CommandStatus::ProgramUnconfirmed : CommandStatus::ProgramSent);
         }
     }
     if (!running_)
@@ -75,16 +94,15 @@ void BlockTransfer::timeUp(long long now) {
     std::lock_guard lock(mutex_);
     if (!running_ || now < deadlineLocked())
         return;
-    if (answers_ > 0) {
-        // The block got there, but an answer to one of its sendings is still out and, should it
-        // come, could no longer be told from the next block's.
-        unconfirmed_ = true;
+    if (answered_) {
+        // The block got there; the answers still missing can no longer come.
         nextBlock(now);
     } else if (resendsLeft_ > 0) {
-        link_->write(report_);
+        const std::uint64_t sequence = link_->write(report_);
         --resendsLeft_;
-        ++sendings_;
-        lastSentAt_ = now;
+        if (sendings_.size() == 1)
+            ++resentBlocks_;
+        sendings_.push_back({sequence, now, false, false});
     } else {
         finish(CommandStatus::NoReply);
     }
@@ -95,7 +113,7 @@ void BlockTransfer::nextBlock(long long now) {
     if (index_ < count_)
         sendBlock(now);
     else
-        finish(unconfirmed_ ? CommandStatus::ProgramUnconfirmed : CommandStatus::ProgramSent);
+        finish(unexplained_ ? CommandStatus::ProgramUnconfirmed : CommandStatus::ProgramSent);
 }
 
 void BlockTransfer::finish(CommandStatus end) {
@@ -108,18 +126,26 @@ void BlockTransfer::cancel() {
     running_ = false;
 }
 
-// Unanswered, a sending waits its reply time; with an answer in hand, the others get longer.
+// Unanswered, a block waits its reply time from its last sending; answered, until its sendings
+// that may still be answered are too old to be.
 long long BlockTransfer::deadlineLocked() const {
-    if (!running_)
+    if (!running_ || sendings_.empty())
         return -1;
-    return lastSentAt_ + (answers_ == 0 ? kReplyTimeoutMs : kLateAnswerMs);
+    if (!answered_)
+        return sendings_.back().at + kReplyTimeoutMs;
+    long long last = sendings_.front().at;
+    for (const Sending& s : sendings_)
+        if (!s.answered || s.doubtful)
+            last = s.at;
+    return last + kLongestAnswerMs;
 }
 
 BlockTransfer::Progress BlockTransfer::progress() const {
     std::lock_guard lock(mutex_);
     Progress p;
-    p.blocksDone = index_;
+    p.blocksDone = static_cast<std::uint16_t>(index_ + (running_ && answered_ ? 1 : 0));
     p.resendsLeft = resendsLeft_;
+    p.resentBlocks = resentBlocks_;
     p.running = running_;
     p.end = end_;
     p.deadline = deadlineLocked();

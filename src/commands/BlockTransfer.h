@@ -11,23 +11,30 @@ class CardLink;
 struct CardReply;
 
 // The acknowledged transfer of a program stream, one 54-byte block at a time, with the command's
-// resends. An acknowledgement names no block, so one is counted for the block being sent only
-// when every earlier sending has had its answer: then it cannot belong to anything else. After a
-// resend the next block therefore waits until each sending of this one is answered, or, for at
-// most kLateAnswerMs after its last sending, until an answer can be told apart no longer; the
-// transfer then goes on, but can no longer end as sent: it ends as unconfirmed.
+// resends. An acknowledgement names no block, so the transfer keeps each sending of the block
+// being sent until it is answered or can no longer be: a card answers a frame within
+// kLongestAnswerMs or not at all. An answer is matched to the oldest sending that could have
+// caused it (begun before the answer was read, not yet answered, not older than that time), so
+// two answers read together for two sendings count as two. The next block goes out only when no
+// sending of this one can still be answered: every answer that comes then belongs to the next
+// block. A block sent once goes on at its answer. After a resend it waits for the other answers,
+// or until its last unanswered sending is kLongestAnswerMs old, when the missing ones are lost and
+// the count is certain again. An answer read together with one already counted for the block may
+// be that one's repeat: the sending it is taken for may still be answered, so it, too, is waited
+// for until its time is over. An answer that no sending can explain (a repeat, or one later than
+// that time) shows that the count cannot be trusted: the transfer goes on, but ends unconfirmed.
 //
 // Two threads drive it. The link's reader hands it the acknowledgements and it writes the next
 // block at once, so the main thread is not in the loop; the main thread starts it, runs its reply
 // timer and reads its progress. One lock guards everything; nothing here waits for another thread.
 class BlockTransfer {
 public:
-    static constexpr int kLateAnswerMs = 5000;  // longest wait for an answer after a block's last sending
     static constexpr int kProgressEveryMs = 50; // how often the main thread hears of progress
 
     struct Progress {
-        std::uint16_t blocksDone = 0; // acknowledged blocks; the block count once sent
+        std::uint16_t blocksDone = 0; // blocks the card has answered; the block count once sent
         std::uint16_t resendsLeft = 0;
+        std::uint16_t resentBlocks = 0; // blocks that went out more than once
         bool running = false;
         CommandStatus end = CommandStatus::None; // ProgramSent, ProgramUnconfirmed or NoReply once ended
         long long deadline = -1;                 // when timeUp() has something to decide; -1 when ended
@@ -36,22 +43,30 @@ public:
     // Writes block 0 of `stream` (copied) to `address` at `now` (ms). The stream has at least one block.
     void start(CardLink& link, std::uint8_t address, const std::vector<std::uint8_t>& stream,
                std::uint16_t resendsLeft, long long now);
-    // A block acknowledgement as the link read it. True when the main thread should hear of it:
-    // the transfer ended, or progress is due to be shown.
+    // A block acknowledgement as the link read it, at `now`. True when the main thread should
+    // hear of it: the transfer ended, or progress is due to be shown.
     bool acknowledged(const CardReply& reply, long long now);
-    // The reply timer: resends, gives up, or moves past a block whose answers are overdue.
+    // The reply timer: resends, gives up, or moves past sendings whose answers can no longer come.
     void timeUp(long long now);
-    // Ends the transfer where it is. Nothing more is written, except a block the reader thread
-    // is handing over right now; it still goes out before the link closes.
+    // Ends the transfer where it is. Nothing more is written; a block the reader thread is
+    // handing over right now comes after the close request and is dropped by the link.
     void cancel();
     Progress progress() const;
 
 private:
     static constexpr std::uint64_t kNotYetWritten = ~std::uint64_t{0};
 
-    void prepareBlock(long long now); // the block's report and counts, not yet written
+    struct Sending {
+        std::uint64_t sequence = kNotYetWritten; // the link's number for it
+        long long at = 0;
+        bool answered = false;
+        bool doubtful = false; // answered by what may have been a repeat: its own answer may still come
+    };
+
+    void prepareBlock(long long now); // the block's report and its first sending, not yet written
     void sendBlock(long long now);
     void nextBlock(long long now);
+    bool waitingSending() const; // a sending of this block may still be answered
     void finish(CommandStatus end);
     long long deadlineLocked() const;
 
@@ -62,14 +77,13 @@ private:
     std::uint16_t count_ = 0;
     std::uint16_t index_ = 0;
     std::uint16_t resendsLeft_ = 0;
+    std::uint16_t resentBlocks_ = 0;
     CardFrame::Report report_{};
-    std::uint64_t firstSequence_ = 0; // the link's number of the block's first sending
-    std::uint16_t sendings_ = 0;
-    std::uint16_t answers_ = 0;
-    std::uint64_t lastBurst_ = 0; // the read burst of the last answer counted
-    long long lastSentAt_ = 0;
+    std::vector<Sending> sendings_; // of the block being sent, oldest first
+    bool answered_ = false;         // some sending of the block being sent was answered
+    std::uint64_t lastBurst_ = 0;   // the read of the last answer counted for this block
     long long lastShownAt_ = 0;
-    bool unconfirmed_ = false; // went past a sending whose answer may still come
+    bool unexplained_ = false; // an answer came that no sending could have caused
     bool running_ = false;
     CommandStatus end_ = CommandStatus::None;
 };

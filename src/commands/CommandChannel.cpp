@@ -11,12 +11,23 @@ constexpr std::uint8_t kUsbPort = 21; // ports 0..20 are AUTO and the serial por
 CommandChannel::CommandChannel(CardLink& link, TimerService& timers, CommandState& state)
     : link_(link), timers_(timers), state_(state) {}
 
-CommandChannel::Opening CommandChannel::open(CardReplyTarget* target, const ScreenPara& screen) {
-    if (screen.port < kUsbPort)
-        return Opening::PortNotUsb;
-    if (link_.isOpen())
-        return Opening::LinkBusy;
-    return link_.open(target) ? Opening::Opened : Opening::CardNotOpened;
+bool CommandChannel::open(const CardLink::Registration& as, const ScreenPara& screen, CardOutcome& outcome) {
+    if (screen.port < kUsbPort) {
+        outcome.trouble = LinkTrouble::PortNotUsb;
+        return false;
+    }
+    // A command of the other window holds the link, or its close is still on its way; it stays
+    // as it is.
+    if (link_.isOpen()) {
+        outcome.trouble = LinkTrouble::Busy;
+        return false;
+    }
+    if (link_.open(as))
+        return true;
+    outcome.trouble = LinkTrouble::CannotOpen;
+    outcome.openFailure = link_.openFailure();
+    outcome.openError = link_.openError();
+    return false;
 }
 
 void CommandChannel::send(const CardFrame& frame, CommandTimer timer, int ms) {

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "commands/CardOutcome.h"
 #include "commands/CommandState.h"
 #include "commands/TimerService.h"
 #include "link/CardFrame.h"
 
+#include "link/CardLink.h"
+
 struct CardReply;
-class CardLink;
-class CardReplyTarget;
 struct ScreenPara;
 
 // The link side that every card command shares: the start guards, a frame handed over with its
@@ -15,14 +16,9 @@ class CommandChannel {
 public:
     CommandChannel(CardLink& link, TimerService& timers, CommandState& state);
 
-    enum class Opening {
-        Opened,
-        PortNotUsb,    // the card is reached over USB only
-        LinkBusy,      // a command holds the link, or its close is still pending
-        CardNotOpened, // the link was free, the card would not open: the link's openFailure() says why
-    };
-    // Opens the link for `target` when the port is USB and the link is free.
-    Opening open(CardReplyTarget* target, const ScreenPara& screen);
+    // Opens the link for the registered target when the port is USB and the link is free. When it
+    // does not, notes in `outcome` why (the port, a busy link, or the card's open failure).
+    bool open(const CardLink::Registration& as, const ScreenPara& screen, CardOutcome& outcome);
     // Keeps the frame as the command's report, hands it to the writer and starts `timer`.
     void send(const CardFrame& frame, CommandTimer timer, int ms);
     // Writes the report once more if a resend is left and restarts the reply timer.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/CardJob.h"
 #include "commands/CommandStatus.h"
 #include "link/CardFrame.h"
 
@@ -7,7 +8,7 @@
 
 // The state of the running card command, and the end of the last one.
 struct CommandState {
-    std::uint8_t command = 0;         // 2 check time, 8 send, 10 initial, 12 search; 4 / 6 for the panel
+    CardJob job = CardJob::None;
     CardFrame::Report report{};       // the last frame built; a resend writes it again unchanged
     std::uint64_t reportSequence = 0; // the link's number of the report's first sending
     std::uint16_t resendsLeft = 0;    // two per command, granted by the handshake reply

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "app/StatusMessage.h"
-
 #include <cstdint>
 
-// How a card command ended. The numbers are those the status field has always held; the
-// message shown for each is `messageFor(status)`.
+// How a card command ended. The numbers are those the status field has always held.
 enum class CommandStatus : std::uint16_t {
     None = 0,
     LinkFailed = 2,  // port not USB, link busy, no card, or no handshake reply
@@ -21,46 +18,11 @@ enum class CommandStatus : std::uint16_t {
     SearchRefused = 14,   // a search needs a reply, which address 255 never gives
     GeometryRefused = 15, // the card reported a screen no program can be encoded for
     Stopped = 16,         // ended from outside (stop()): no end message is shown
-    // Every block went out and was answered, but an answer the card still owed could have been
-    // taken for a later block's: the card may lack part of the program.
+    // Every block went out and was answered, but an answer came that no sending could have caused
+    // (a repeat, or one later than a card ever takes): the count cannot be trusted, and the card
+    // may lack part of the program.
     ProgramUnconfirmed = 17
 };
-
-// The status message each end status shows.
-constexpr StatusMessage messageFor(CommandStatus status) {
-    switch (status) {
-    case CommandStatus::LinkFailed:
-        return StatusMessage::LinkFailed;
-    case CommandStatus::ParaRefused:
-        return StatusMessage::NeedsCardAddress;
-    case CommandStatus::NoReply:
-        return StatusMessage::NoReply;
-    case CommandStatus::ParaSent:
-        return StatusMessage::ParametersSent;
-    case CommandStatus::ParaRead:
-        return StatusMessage::ParametersRead;
-    case CommandStatus::TimeSet:
-        return StatusMessage::ClockSet;
-    case CommandStatus::ProgramSent:
-        return StatusMessage::ProgramSent;
-    case CommandStatus::Initialised:
-        return StatusMessage::Initialised;
-    case CommandStatus::ScreenFound:
-        return StatusMessage::ScreenFound;
-    case CommandStatus::ProgramTooLarge:
-        return StatusMessage::ProgramTooLarge;
-    case CommandStatus::ProgramUnconfirmed:
-        return StatusMessage::ProgramUnconfirmed;
-    case CommandStatus::SearchRefused:
-        return StatusMessage::NeedsCardAddress;
-    case CommandStatus::GeometryRefused:
-        return StatusMessage::LinkFailed;
-    case CommandStatus::None:
-    case CommandStatus::Stopped:
-        break;
-    }
-    return StatusMessage::LinkFailed; // never shown: None ends no command, Stopped shows nothing
-}
 
 // Whether the status reports success.
 constexpr bool succeeded(CommandStatus status) {

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-QtTimerService::QtTimerService(TimerClient& client, QObject* parent) : QObject(parent), client_(client) {}
+QtTimerService::QtTimerService(QObject* parent) : QObject(parent) {}
 
 QTimer* QtTimerService::timerFor(CommandTimer timer) {
     auto it = timers_.find(timer);
@@ -13,7 +13,10 @@ QTimer* QtTimerService::timerFor(CommandTimer timer) {
     auto* t = new QTimer(this);
     t->setSingleShot(true);
     t->setTimerType(Qt::PreciseTimer); // pacing steps are 10 and 40 ms
-    connect(t, &QTimer::timeout, this, [this, timer] { client_.timerFired(timer); });
+    connect(t, &QTimer::timeout, this, [this, timer] {
+        if (client_ != nullptr)
+            client_->timerFired(timer);
+    });
     timers_.emplace(timer, t);
     return t;
 }

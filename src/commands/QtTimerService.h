@@ -12,7 +12,8 @@ class QTimer;
 class QtTimerService : public QObject, public TimerService {
     Q_OBJECT
 public:
-    explicit QtTimerService(TimerClient& client, QObject* parent = nullptr);
+    explicit QtTimerService(QObject* parent = nullptr);
+    void setClient(TimerClient* client) override { client_ = client; }
     void start(CommandTimer timer, int ms) override;
     void stop(CommandTimer timer) override;
     long long now() const override;
@@ -20,6 +21,6 @@ public:
 private:
     QTimer* timerFor(CommandTimer timer);
 
-    TimerClient& client_;
+    TimerClient* client_ = nullptr;
     std::map<CommandTimer, QTimer*> timers_;
 };

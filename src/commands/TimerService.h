@@ -14,6 +14,8 @@ public:
 class TimerService {
 public:
     virtual ~TimerService() = default;
+    // Who hears the timers fire; set once, before the first start.
+    virtual void setClient(TimerClient* client) = 0;
     virtual void start(CommandTimer timer, int ms) = 0;
     virtual void stop(CommandTimer timer) = 0;
     // Milliseconds on the timers' clock, from any thread.

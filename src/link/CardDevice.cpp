@@ -1,5 +1,6 @@
 #include "link/CardDevice.h"
 
+#include "link/HidLibrary.h"
 #include "link/HidLink.h"
 
 #include <QFileInfo>
@@ -30,6 +31,9 @@ QString CardDevice::shownKey(const QString& key) {
 
 std::vector<CardDevice> CardDevice::connected() {
     std::vector<CardDevice> cards;
+    // Listing may run on any thread; the library must be up before, and stays up until the end.
+    if (!HidLibrary::start())
+        return cards;
     hid_device_info* found = hid_enumerate(HidLink::kVendorId, HidLink::kProductId);
     for (const hid_device_info* info = found; info != nullptr; info = info->next) {
         if (info->path == nullptr)

@@ -27,23 +27,23 @@ CardFrame::Report CardFrame::report() const {
     return r;
 }
 
-CardFrame CardFrame::bare(std::uint8_t address, CardCommand command) {
+CardFrame CardFrame::bare(std::uint8_t address, FrameCommand command) {
     CardFrame f(address, code(command), 0);
     f.seal();
     return f;
 }
 
 CardFrame CardFrame::handshake(std::uint8_t address) {
-    return bare(address, CardCommand::Handshake);
+    return bare(address, FrameCommand::Handshake);
 }
 
 CardFrame CardFrame::initial(std::uint8_t address) {
-    return bare(address, CardCommand::Initial);
+    return bare(address, FrameCommand::Initial);
 }
 
 CardFrame CardFrame::time(std::uint8_t address, const CardTime& clock) {
     // The card expects length 7 although eight clock bytes follow.
-    CardFrame f(address, code(CardCommand::SetTime), 7);
+    CardFrame f(address, code(FrameCommand::SetTime), 7);
     auto* d = f.bytes_.data() + kDataOffset;
     d[0] = static_cast<std::uint8_t>(clock.year & 0xFFU);
     d[1] = static_cast<std::uint8_t>(clock.year >> 8);
@@ -66,7 +66,7 @@ CardFrame CardFrame::block(std::uint8_t address, std::span<const std::uint8_t> s
     const std::size_t payload = std::min(rest, kBlockPayload);
     const std::uint8_t length = last ? static_cast<std::uint8_t>((rest + kBlockHeader) & 0xFFU)
                                      : static_cast<std::uint8_t>(kDataSize);
-    CardFrame f(address, code(CardCommand::ProgramBlock), length);
+    CardFrame f(address, code(FrameCommand::ProgramBlock), length);
     auto* d = f.bytes_.data() + kDataOffset;
     d[0] = static_cast<std::uint8_t>(index & 0xFFU);
     d[1] = static_cast<std::uint8_t>(index >> 8);
@@ -78,7 +78,7 @@ CardFrame CardFrame::block(std::uint8_t address, std::span<const std::uint8_t> s
     return f;
 }
 
-CardFrame CardFrame::parameters(std::uint8_t address, CardCommand command, const ParaBlock& para) {
+CardFrame CardFrame::parameters(std::uint8_t address, FrameCommand command, const ParaBlock& para) {
     CardFrame f(address, code(command), static_cast<std::uint8_t>(ParaBlock::kSize));
     const auto bytes = para.toBytes();
     std::copy(bytes.begin(), bytes.end(), f.bytes_.begin() + kDataOffset);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/CardCommand.h"
 #include "link/CardTime.h"
+#include "link/FrameCodes.h"
 #include "link/ParaBlock.h"
 
 #include <array>
@@ -38,9 +38,9 @@ public:
     static CardFrame block(std::uint8_t address, std::span<const std::uint8_t> stream, std::uint16_t index,
                            std::uint16_t count);
     static CardFrame initial(std::uint8_t address);
-    static CardFrame parameters(std::uint8_t address, CardCommand command, const ParaBlock& para);
+    static CardFrame parameters(std::uint8_t address, FrameCommand command, const ParaBlock& para);
     // A command without data (GetPara, SearchScreen, Handshake, Initial).
-    static CardFrame bare(std::uint8_t address, CardCommand command);
+    static CardFrame bare(std::uint8_t address, FrameCommand command);
 
     // Number of 54-byte blocks for a stream of `streamSize` bytes (rounded up).
     static constexpr std::size_t blockCount(std::size_t streamSize) {

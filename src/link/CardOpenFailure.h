@@ -8,6 +8,7 @@ enum class CardOpenFailure {
     NotFound, // no card of ours on the bus (or not the one chosen)
     NoAccess, // the device is there but this user may not open it
     Held,     // the device is there but another program holds it
+    Setup,    // the link could not set itself up (the system's reason in CardLink::openError())
 };
 
 // The reason an open of the device node failed with `error` (an errno value).

@@ -14,7 +14,7 @@ struct CardReply {
     // answer a report with a higher sequence number (CardLink::write), as it came before it.
     std::uint64_t writesStarted = 0;
     // Replies read back to back, each already waiting when the one before was read, share a
-    // number; 0 when the link cannot tell.
+    // number; 0 when the link cannot tell. A card's repeat of an answer comes in the same read.
     std::uint64_t burst = 0;
 
     static CardReply fromBytes(std::span<const std::uint8_t> read);

@@ -2,6 +2,7 @@
 
 #include "link/CardDevice.h"
 #include "link/CardReplyTarget.h"
+#include "link/HidLibrary.h"
 
 #include <QSocketNotifier>
 
@@ -27,11 +28,8 @@ std::string cardPath(const QString& chosen) {
 } // namespace
 
 HidLink::HidLink(QObject* parent) : QObject(parent) {
-    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (wakeFd_ >= 0) {
-        wakeNotifier_ = new QSocketNotifier(wakeFd_, QSocketNotifier::Read, this);
-        connect(wakeNotifier_, &QSocketNotifier::activated, this, &HidLink::deliverReplies);
-    }
+    // Without it no reply would ever reach the main thread; an open tries again and says why.
+    makeWakeUp();
     writer_ = std::thread([this] { writerLoop(); });
     reader_ = std::thread([this] { readerLoop(); });
 }
@@ -60,16 +58,44 @@ HidLink::~HidLink() {
         ::close(wakeFd_);
 }
 
-bool HidLink::open(CardReplyTarget* target) {
-    if (handle_.load() != nullptr)
+std::shared_ptr<HidLink> HidLink::shared() {
+    static std::weak_ptr<HidLink> current;
+    std::shared_ptr<HidLink> link = current.lock();
+    if (!link) {
+        link = std::make_shared<HidLink>();
+        current = link;
+    }
+    return link;
+}
+
+bool HidLink::makeWakeUp() {
+    if (wakeFd_ >= 0)
+        return true;
+    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeFd_ < 0) {
+        wakeError_ = errno;
+        return false;
+    }
+    wakeNotifier_ = new QSocketNotifier(wakeFd_, QSocketNotifier::Read, this);
+    connect(wakeNotifier_, &QSocketNotifier::activated, this, &HidLink::deliverReplies);
+    return true;
+}
+
+bool HidLink::open(const Registration& as) {
+    if (handle_.load() != nullptr || as.target() == nullptr)
         return false;
     openFailure_ = CardOpenFailure::Unknown;
-    if (hid_init() != 0)
+    openError_ = 0;
+    if (!makeWakeUp()) {
+        openFailure_ = CardOpenFailure::Setup;
+        openError_ = wakeError_;
+        return false;
+    }
+    if (!HidLibrary::start())
         return false;
     const std::string path = cardPath(chosenCard_);
     if (path.empty()) {
         openFailure_ = CardOpenFailure::NotFound;
-        hid_exit();
         return false;
     }
     errno = 0;
@@ -77,25 +103,32 @@ bool HidLink::open(CardReplyTarget* target) {
     hid_device* writing = reading == nullptr ? nullptr : hid_open_path(path.c_str());
     if (writing == nullptr) {
         // The node's open sets errno; the user is told what stands in the way.
-        openFailure_ = cardOpenFailureOf(errno);
+        openError_ = errno;
+        openFailure_ = cardOpenFailureOf(openError_);
         if (reading != nullptr)
             hid_close(reading);
-        hid_exit();
         return false;
     }
+    const std::uint64_t open = opens_.load() + 1;
     // The target, a cleared close request and the writer's handle must be in place before the
-    // reader sees its handle.
+    // reader sees its handle; reports are taken from now on.
     closeRequested_.store(false);
     {
         std::lock_guard lock(replyMutex_);
-        replyTarget_ = target;
+        replyTarget_ = as.target();
     }
     {
         std::lock_guard lock(writeDeviceMutex_);
         writeHandle_ = writing;
+        writeOpen_ = open;
+    }
+    {
+        std::lock_guard lock(writeMutex_);
+        takingReports_ = true;
     }
     {
         std::lock_guard lock(readerMutex_);
+        opens_.store(open);
         handle_.store(reading);
     }
     readerWake_.notify_all();
@@ -112,10 +145,15 @@ thread_local const HidLink* readerOfThisThread = nullptr;
 } // namespace
 
 std::uint64_t HidLink::write(const CardFrame::Report& report) {
+    QueuedReport queued{report, 0};
     std::uint64_t sequence = 0;
     bool direct = false;
     {
         std::lock_guard lock(writeMutex_);
+        // Closed or closing: the report would reach the card after the close, or in a later open.
+        if (!takingReports_)
+            return 0;
+        queued.open = opens_.load();
         // The reader hands a transfer's next frame over right after the answer to the last one.
         // With nothing else handed over and not yet written, it writes the frame itself rather
         // than wake the writer for it: the order and the one thread per handle stay as they are.
@@ -124,13 +162,13 @@ std::uint64_t HidLink::write(const CardFrame::Report& report) {
         if (direct)
             directWriting_ = true;
         else
-            writeQueue_.push_back(report);
+            writeQueue_.push_back(queued);
     }
     if (!direct) {
         writeWake_.notify_one();
         return sequence;
     }
-    writeReport(report);
+    writeReport(queued);
     {
         std::lock_guard lock(writeMutex_);
         ++written_;
@@ -141,12 +179,12 @@ std::uint64_t HidLink::write(const CardFrame::Report& report) {
     return sequence;
 }
 
-void HidLink::writeReport(const CardFrame::Report& report) {
+void HidLink::writeReport(const QueuedReport& report) {
     // A failed write is not reported: the command notices the missing reply.
     std::lock_guard device(writeDeviceMutex_);
     writesStarted_.fetch_add(1);
-    if (writeHandle_ != nullptr)
-        hid_write(writeHandle_, report.data(), report.size());
+    if (writeHandle_ != nullptr && report.open == writeOpen_)
+        hid_write(writeHandle_, report.bytes.data(), report.bytes.size());
 }
 
 void HidLink::requestClose() {
@@ -154,6 +192,7 @@ void HidLink::requestClose() {
         return;
     {
         std::lock_guard lock(writeMutex_);
+        takingReports_ = false;
         closeAfter_ = queued_;
     }
     closeRequested_.store(true);
@@ -161,17 +200,17 @@ void HidLink::requestClose() {
     readerWake_.notify_all();
 }
 
-void HidLink::forget(CardReplyTarget* target) {
+void HidLink::forget(CardReplyTarget& target) {
     std::unique_lock lock(replyMutex_);
-    if (replyTarget_ == target)
+    if (replyTarget_ == &target)
         replyTarget_ = nullptr;
-    askedWake_.wait(lock, [this, target] { return asking_ != target; });
-    std::erase_if(replies_, [target](const PendingReply& p) { return p.target == target; });
+    askedWake_.wait(lock, [this, &target] { return asking_ != &target; });
+    std::erase_if(replies_, [&target](const PendingReply& p) { return p.target == &target; });
 }
 
 void HidLink::writerLoop() {
     for (;;) {
-        CardFrame::Report report;
+        QueuedReport report;
         {
             std::unique_lock lock(writeMutex_);
             writeWake_.wait(lock,
@@ -195,17 +234,19 @@ void HidLink::readerLoop() {
     CardFrame::Bytes buffer{};
     for (;;) {
         hid_device* device = nullptr;
+        std::uint64_t open = 0;
         {
             std::unique_lock lock(readerMutex_);
             readerWake_.wait(lock, [this] { return stopping_.load() || handle_.load() != nullptr; });
             device = handle_.load();
+            open = opens_.load();
         }
         // The link stops only once closed.
         if (device == nullptr)
             return;
         int count = hid_read_timeout(device, buffer.data(), buffer.size(), kReadTimeoutMs);
         if (count > 0)
-            readBurst(device, count, buffer);
+            readBurst(device, count, buffer, open);
         if (closeRequested_.load()) {
             closeDevice(device);
             rest(kRestAfterCloseMs);
@@ -217,8 +258,8 @@ void HidLink::readerLoop() {
 }
 
 // Replies already waiting are all read before any is handed on: what a target writes in answer
-// to one cannot then be taken for begun before the others, such as a repeat that came with it.
-void HidLink::readBurst(hid_device* device, int count, CardFrame::Bytes& buffer) {
+// to one then comes after every one of them, so none of them can be taken for an answer to it.
+void HidLink::readBurst(hid_device* device, int count, CardFrame::Bytes& buffer, std::uint64_t open) {
     ++bursts_;
     do {
         CardReply reply = CardReply::fromBytes(std::span(buffer).first(static_cast<std::size_t>(count)));
@@ -229,7 +270,7 @@ void HidLink::readBurst(hid_device* device, int count, CardFrame::Bytes& buffer)
     } while (burst_.size() < kMaxBurst &&
              (count = hid_read_timeout(device, buffer.data(), buffer.size(), 0)) > 0);
     for (const CardReply& reply : burst_)
-        post(reply);
+        post(reply, open);
     burst_.clear();
 }
 
@@ -245,7 +286,6 @@ void HidLink::closeDevice(hid_device* device) {
         writeHandle_ = nullptr;
     }
     hid_close(device);
-    hid_exit();
     closeRequested_.store(false);
     {
         std::lock_guard lock(readerMutex_);
@@ -261,7 +301,7 @@ void HidLink::rest(int ms) {
                          [this] { return stopping_.load() || closeRequested_.load(); });
 }
 
-void HidLink::post(const CardReply& reply) {
+void HidLink::post(const CardReply& reply, std::uint64_t open) {
     CardReplyTarget* target = nullptr;
     {
         // The target is read under the lock `forget` takes, so a forgotten one gets nothing.
@@ -279,13 +319,13 @@ void HidLink::post(const CardReply& reply) {
         std::lock_guard lock(replyMutex_);
         asking_ = nullptr;
         if (!taken && replyTarget_ == target) {
-            replies_.push_back({target, reply});
+            replies_.push_back({target, reply, open});
             wake = !wakePending_;
             wakePending_ = true;
         }
     }
     askedWake_.notify_all();
-    if (wake && wakeFd_ >= 0) {
+    if (wake) {
         const std::uint64_t one = 1;
         [[maybe_unused]] const auto n = ::write(wakeFd_, &one, sizeof one);
     }
@@ -306,6 +346,9 @@ void HidLink::deliverReplies() {
             next = replies_.front();
             replies_.pop_front();
         }
+        // Read in an earlier open: it answers nothing of the one that runs now.
+        if (next.open != opens_.load())
+            continue;
         next.target->cardReply(next.reply);
     }
 }

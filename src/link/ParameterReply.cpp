@@ -8,8 +8,8 @@ constexpr int kMaxWidthFactor = 24;
 
 std::optional<ParameterReply> ParameterReply::decode(const CardReply& reply) {
     const std::uint8_t c = reply.code();
-    if (c != code(CardReplyCode::HandshakeReply) && c != code(CardReplyCode::ParaReply) &&
-        c != code(CardReplyCode::SearchReply))
+    if (c != code(FrameReply::HandshakeReply) && c != code(FrameReply::ParaReply) &&
+        c != code(FrameReply::SearchReply))
         return std::nullopt;
     const auto& b = reply.bytes;
     ParameterReply p;

@@ -12,6 +12,8 @@
 
 #include <QDate>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -24,6 +26,7 @@ constexpr int kMsgParaSent = 17;
 constexpr int kMsgInitialised = 21;
 constexpr int kMsgScreenFound = 24;
 constexpr int kMsgProgramUnconfirmed = 25;
+constexpr int kCardSilent = -1; // the card opened, but did not answer: a message of its own
 
 class CliCardTest : public CliFixture {
 protected:
@@ -34,7 +37,10 @@ protected:
         EXPECT_TRUE(r.err.contains(hint)) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     }
-    static QString message_(int n) { return message(n); }
+    static QString message_(int n) {
+        return n == kCardSilent ? QStringLiteral("The sign's card is connected but does not answer")
+                                : message(n);
+    }
     AppSettings settingsOfHome() const {
         AppSettings s;
         s.loadSettings(home());
@@ -74,14 +80,28 @@ TEST_F(CliCardTest, SendLeavesTheProgramOnTheCard) {
 
 // Block 2's first sending is lost on the way; its resend gets there, but the first sending is
 // never answered, and an answer coming after it could not be told from a later block's.
+// A card that answers more often than it was sent to leaves the count of its answers in doubt.
 TEST_F(CliCardTest, ASendTheCardMayNotHoldWholeEndsWithItsOwnExitStatus) {
     Dravikctl d = dravikctl();
-    d.card(QStringLiteral("FAULTS"), QStringLiteral("late:block:1@1=1100,lose:block:2@1"));
+    d.card(QStringLiteral("FAULTS"), QStringLiteral("twice:block:1@1"));
     const auto r = d.run({QStringLiteral("send"), program()});
     EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
     EXPECT_TRUE(r.err.split(u'\n').contains(message(kMsgProgramUnconfirmed))) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("send the program again"))) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+}
+
+// A late answer and a lost frame: every block got there and was answered. The end line and the
+// JSON say how many blocks went out more than once.
+TEST_F(CliCardTest, ASendWithResentBlocksSaysHowMany) {
+    Dravikctl d = dravikctl();
+    d.card(QStringLiteral("FAULTS"), QStringLiteral("late:block:1@1=1100,lose:block:2@1"));
+    const auto r = d.run({QStringLiteral("send"), program()});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, message(kMsgProgramSent) + QStringLiteral(" (2 blocks sent again)\n"));
+    const auto json = d.run({QStringLiteral("send"), program(), QStringLiteral("--json")});
+    EXPECT_EQ(json.exitCode, 0) << json.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(json.outBytes).object().value("resentBlocks").toInt(-1), 2);
 }
 
 TEST_F(CliCardTest, CheckTimeAndInitialReachTheCard) {
@@ -196,7 +216,7 @@ TEST_F(CliCardTest, CardFailuresSayWhatHappenedAndWhatToDo) {
         {"silent card",
          {{"SILENT", "1"}},
          {QStringLiteral("get-para")},
-         kMsgLinkFailed,
+         kCardSilent,
          "did not answer at address 1"},
         {"silent after the handshake",
          {{"FAULTS", "drop:time"}},
@@ -208,7 +228,7 @@ TEST_F(CliCardTest, CardFailuresSayWhatHappenedAndWhatToDo) {
          {QStringLiteral("send"), QStringLiteral("PROGRAM")},
          kMsgNoReply,
          "fell silent"},
-        {"another address", {{"ADDR", "7"}}, {QStringLiteral("initial")}, kMsgLinkFailed, "hostAddr"},
+        {"another address", {{"ADDR", "7"}}, {QStringLiteral("initial")}, kCardSilent, "hostAddr"},
         {"a screen no sign has",
          {{"HEIGHT", "13"}},
          {QStringLiteral("get-para")},

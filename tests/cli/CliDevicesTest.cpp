@@ -117,5 +117,5 @@ TEST_F(CliDevicesTest, AFailedSendReportsItsStatusAsJson) {
     EXPECT_EQ(json.value("status").toString(), QStringLiteral("link-failed"));
     EXPECT_TRUE(json.value("bytes").isNull());
     EXPECT_FALSE(json.value("hints").toArray().isEmpty());
-    EXPECT_TRUE(r.err.contains(message(5))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("connected but does not answer"))) << r.err.toStdString();
 }

@@ -6,10 +6,9 @@
 #include "SimulatedCardConfig.h"
 
 #include "app/UiText.h"
-#include "commands/CardCommandHost.h"
-#include "commands/CardCommands.h"
-#include "commands/ParameterExchange.h"
-#include "commands/ParameterExchangeHost.h"
+#include "commands/CardSession.h"
+#include "commands/CardSessionListener.h"
+#include "commands/CardWords.h"
 #include "commands/QtTimerService.h"
 #include "encode/ProgramEncoder.h"
 #include "link/HidLink.h"
@@ -20,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <ostream>
 
 using namespace std::chrono_literals;
@@ -44,101 +44,104 @@ void PrintTo(const LiveCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-struct Relay : TimerClient {
-    TimerClient* to = nullptr;
-    void timerFired(CommandTimer timer) override { to->timerFired(timer); }
-};
-
-struct WindowHost : CardCommandHost {
-    QString lastTimed;
-    bool ended = false;
+// A window as the session sees it: how the command ended, in words.
+struct Listener : CardSessionListener {
+    explicit Listener(const UiText& texts) : texts(texts) {}
+    const UiText& texts;
+    QString message;
+    std::optional<CardOutcome> end;
     std::vector<ParameterReply> takenOver;
-    void showStatus(const StatusNote& note) override {
-        if (note.kind != StatusKind::Running)
-            lastTimed = note.text;
-    }
-    void setToolbarEnabled(bool enabled) override { ended |= enabled; }
-    void setProgressRange(int) override {}
-    void setProgressPosition(int) override {}
-    void commitSelected() override {}
-    void takeOverSearchReply(const ParameterReply& reply) override { takenOver.push_back(reply); }
-};
-
-struct PanelHost : ParameterExchangeHost {
-    QString last;
-    bool ended = false;
-    ParaBlock lists{.addr = 1, .height = 12, .width = 48, .rgb = 1, .oe = 1, .bat = 1};
     std::vector<ParameterReply> shown;
-    void showPanelStatus(const StatusNote& note) override {
-        if (!note.text.isEmpty())
-            last = note.text;
+    void jobStarted(CardJob) override {}
+    void jobRefused(CardJob, CardRefusal, const QString&) override {}
+    void screenFound(const ParameterReply& reply) override { takenOver.push_back(reply); }
+    void parametersRead(const ParameterReply& reply) override { shown.push_back(reply); }
+    void jobEnded(const CardOutcome& outcome) override {
+        end = outcome;
+        message = CardWords::ended(outcome, texts);
     }
-    void setPanelControlsEnabled(bool enabled) override { ended |= enabled; }
-    ParaBlock paraBlockFromLists() const override { return lists; }
-    void showParameterReply(const ParameterReply& reply) override { shown.push_back(reply); }
 };
 
 class LiveCommandsTest : public ::testing::TestWithParam<LiveCase> {
 protected:
-    LiveCommandsTest()
-        : texts(QStringLiteral(DRAVIK_SOURCE_DIR "/")), timers(relay), panelTimers(panelRelay),
-          commands(host, link, timers, screen, texts, program, encoder),
-          exchange(panel, link, panelTimers, screen, texts) {
-        relay.to = &commands;
-        panelRelay.to = &exchange;
+    LiveCommandsTest() : texts(QStringLiteral(DRAVIK_SOURCE_DIR "/")), listener(texts) {
         texts.loadUiTexts(UiText::kEnglish);
         screen.rgb = 0;             // paced sends compile for a red screen of 16 x 64, as the card reports
         for (int i = 0; i < 5; ++i) // 5 clock records of 138 bytes: 13 blocks
             program.createItem(ItemType::Time);
-    }
-    ~LiveCommandsTest() override {
-        link.forget(&commands);
-        link.forget(&exchange);
     }
 
     static SimulatedCard& card() { return SimulatedCard::instance(); }
 
     // The end status; the command has ended by then.
     CommandStatus run(Cmd r) {
-        bool* ended = r >= Cmd::GetPara ? &panel.ended : &host.ended;
         switch (r) {
         case Cmd::CheckTime:
-            commands.checkTime();
+            session.checkTime();
             break;
         case Cmd::Initial:
-            commands.initial();
+            session.initial();
             break;
         case Cmd::SearchScreen:
-            commands.searchScreen();
+            session.searchScreen();
             break;
         case Cmd::Send:
-            commands.sendFromToolbar();
+            session.send(program, encoder, EditorCommandMachine::SendFrom::Toolbar);
             break;
         case Cmd::GetPara:
-            exchange.getPara();
+            session.getPara();
             break;
         case Cmd::SendPara:
-            exchange.sendPara();
+            session.sendPara(lists);
             break;
         }
-        EXPECT_TRUE(runEventsUntil([&] { return *ended; }, 10s)) << "the command never ended";
-        return r >= Cmd::GetPara ? exchange.state().status : commands.state().status;
+        // A lost frame's answer is given up 5 s after its resend.
+        EXPECT_TRUE(runEventsUntil([&] { return listener.end.has_value(); }, 20s))
+            << "the command never ended";
+        return listener.end ? listener.end->status : CommandStatus::None;
     }
 
     UiText texts;
-    Relay relay;
-    Relay panelRelay;
     HidLink link;
     QtTimerService timers;
     QtTimerService panelTimers;
-    WindowHost host;
-    PanelHost panel;
+    Listener listener;
     ScreenPara screen;
     ProgramList program;
     ProgramEncoder encoder;
-    CardCommands commands;
-    ParameterExchange exchange;
+    ParaBlock lists{.addr = 1, .height = 12, .width = 48, .rgb = 1, .oe = 1, .bat = 1};
+    CardSession session{listener, screen, {&link, &timers, &panelTimers}};
 };
+
+// What the end shows: the status message, or for a card that opened and stayed silent, its own.
+QString expectedMessage(const UiText& texts, const CardOutcome& end) {
+    switch (end.status) {
+    case CommandStatus::LinkFailed:
+        return end.trouble == LinkTrouble::NoHandshake ? u'\t' + texts.lookup(QStringLiteral("cardSilent"))
+                                                       : texts.message(5);
+    case CommandStatus::NoReply:
+        return texts.message(6);
+    case CommandStatus::TimeSet:
+        return texts.message(3);
+    case CommandStatus::ProgramSent:
+        return texts.message(4);
+    case CommandStatus::Initialised:
+        return texts.message(21);
+    case CommandStatus::ScreenFound:
+        return texts.message(24);
+    case CommandStatus::ParaRead:
+        return texts.message(16);
+    case CommandStatus::ParaSent:
+        return texts.message(17);
+    case CommandStatus::ParaRefused:
+    case CommandStatus::SearchRefused:
+        return texts.message(18);
+    case CommandStatus::ProgramUnconfirmed:
+        return texts.message(25);
+    default:
+        return {};
+    }
+}
 
 TEST_P(LiveCommandsTest, EndsCleanlyWithTheRightMessage) {
     const LiveCase& c = GetParam();
@@ -154,14 +157,16 @@ TEST_P(LiveCommandsTest, EndsCleanlyWithTheRightMessage) {
 
     const CommandStatus status = run(c.run);
     EXPECT_EQ(status, c.expected);
-    const QString& shown = c.run >= Cmd::GetPara ? panel.last : host.lastTimed;
-    EXPECT_EQ(shown, texts.message(messageFor(c.expected)));
+    ASSERT_TRUE(listener.end);
+    // After a send with a resend, the message goes on with the blocks sent again.
+    EXPECT_TRUE(listener.message.startsWith(expectedMessage(texts, *listener.end)))
+        << listener.message.toStdString();
 
-    // The card is closed, and every hid_init has its hid_exit.
+    // The card is closed; the HID library stays up until the program ends.
     EXPECT_TRUE(runEventsUntil([&] { return !link.isOpen(); }, 2s));
     EXPECT_FALSE(card().isOpen());
     EXPECT_EQ(card().openCount(), card().closeCount());
-    EXPECT_EQ(card().initCount(), card().exitCount());
+    EXPECT_EQ(card().exitCount(), 0);
 
     // A frame goes out again unchanged only after its reply time-out.
     std::map<CardFrame::Bytes, std::chrono::steady_clock::time_point> lastSent;
@@ -183,22 +188,22 @@ TEST_P(LiveCommandsTest, EndsCleanlyWithTheRightMessage) {
         EXPECT_EQ(card().initialCount(), 1);
         break;
     case Cmd::SearchScreen:
-        ASSERT_EQ(host.takenOver.size(), 1u);
-        EXPECT_EQ(host.takenOver[0].addr, c.cardAddr);
-        EXPECT_EQ(host.takenOver[0].width, 64);
+        ASSERT_EQ(listener.takenOver.size(), 1u);
+        EXPECT_EQ(listener.takenOver[0].addr, c.cardAddr);
+        EXPECT_EQ(listener.takenOver[0].width, 64);
         break;
     case Cmd::Send:
         EXPECT_EQ(card().lastProgram(), encoder.stream());
         EXPECT_EQ(encoder.stream().size(), 5u * (10 + 128)); // the card's 16 x 64 red screen
         break;
     case Cmd::GetPara:
-        ASSERT_EQ(panel.shown.size(), 1u);
-        EXPECT_EQ(panel.shown[0].height, c.cardHeight);
+        ASSERT_EQ(listener.shown.size(), 1u);
+        EXPECT_EQ(listener.shown[0].height, c.cardHeight);
         break;
     case Cmd::SendPara:
-        EXPECT_EQ(card().para().height, panel.lists.height);
-        EXPECT_EQ(card().para().width, panel.lists.width);
-        EXPECT_EQ(card().para().rgb, panel.lists.rgb);
+        EXPECT_EQ(card().para().height, lists.height);
+        EXPECT_EQ(card().para().width, lists.width);
+        EXPECT_EQ(card().para().rgb, lists.rgb);
         break;
     }
 }
@@ -220,18 +225,18 @@ const LiveCase kCases[] = {
     {"PanelSilentAfterHandshakeFrame", Cmd::SendPara, S::LinkFailed, "drop:handshake"},
     {"SilentAfterBlock3", Cmd::Send, S::NoReply, "drop:block:3"},
     {"SilentAfterSendPara", Cmd::SendPara, S::NoReply, "drop:sendpara"},
-    {"AcknowledgementsTwice", Cmd::Send, S::ProgramSent, "twice:09"},
+    // A repeat is an answer no sending can have caused: the count is in doubt.
+    {"AcknowledgementsTwice", Cmd::Send, S::ProgramUnconfirmed, "twice:09"},
     {"AcknowledgementLateAfterResend", Cmd::Send, S::ProgramSent, "late:block:2@1=700"},
     {"ClockAcknowledgedLate", Cmd::CheckTime, S::TimeSet, "late:time@1=700"},
     {"ParametersTwice", Cmd::GetPara, S::ParaRead, "twice:getpara"},
     {"UnknownHandshakeCode", Cmd::SearchScreen, S::LinkFailed, "garble:handshake"},
     {"UnknownInitialCode", Cmd::Initial, S::NoReply, "garble:initial"},
     {"UnknownParameterCode", Cmd::GetPara, S::NoReply, "garble:getpara"},
-    // A garbled acknowledgement is no answer: block 4 got there, but its first sending stays
-    // unanswered, and an answer coming later could be taken for another block's.
-    {"OneUnknownAcknowledgement", Cmd::Send, S::ProgramUnconfirmed, "garble:block:4@1"},
-    {"LateAcknowledgementThenALostBlock", Cmd::Send, S::ProgramUnconfirmed,
-     "late:block:2@1=1100,lose:block:4@1"},
+    // A garbled acknowledgement is no answer: block 4 is resent, and the answer still missing is
+    // given up once no card could still send it.
+    {"OneUnknownAcknowledgement", Cmd::Send, S::ProgramSent, "garble:block:4@1"},
+    {"LateAcknowledgementThenALostBlock", Cmd::Send, S::ProgramSent, "late:block:2@1=1100,lose:block:4@1"},
     {"ScreenNoCardHas", Cmd::SearchScreen, S::NoReply, "", 1, 1, -1, 13},
     {"VanishesMidTransfer", Cmd::Send, S::NoReply, "", 1, 1, 6},
     {"VanishesAfterHandshake", Cmd::GetPara, S::NoReply, "", 1, 1, 2},

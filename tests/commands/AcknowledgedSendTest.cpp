@@ -46,9 +46,10 @@ protected:
 };
 
 // Three time records: 8 blocks, all sent at time 0 while nothing goes wrong. A resent block waits
-// for an answer to each of its sendings, up to 5 s after the last; one still missing then could
-// come later and be taken for another block's, so the send can only end unconfirmed.
-TEST_F(AcknowledgedSendTest, AResentBlockWaitsForEveryAnswerOrTheSendEndsUnconfirmed) {
+// for an answer to each of its sendings; one that has not come 5 s after the last sending never
+// comes, and the send goes on as before. Only an answer no sending can explain leaves the count in
+// doubt: the send then ends unconfirmed.
+TEST_F(AcknowledgedSendTest, AResentBlockWaitsForEveryAnswerThatCanStillCome) {
     using S = CommandStatus;
     const struct {
         const char* faults;
@@ -62,26 +63,28 @@ TEST_F(AcknowledgedSendTest, AResentBlockWaitsForEveryAnswerOrTheSendEndsUnconfi
         {"late:block:2@1=700,late:block:2@2=300", {}, {0, 1, 2, 2, 3, 4, 5, 6, 7}, {3, 800}, S::ProgramSent},
         // An answer 5 s late is still told apart.
         {"late:block:2@1=5000", {}, {0, 1, 2, 2, 3, 4, 5, 6, 7}, {3, 5000}, S::ProgramSent},
-        // The resend is lost, or the first sending, or its answer: the block got there, but an
-        // answer is missing until 5 s after the last sending.
-        {"late:block:2@1=700", {{2, 2}}, {0, 1, 2, 2, 3, 4, 5, 6, 7}, {3, 5500}, S::ProgramUnconfirmed},
-        {"", {{2, 1}}, {0, 1, 2, 2, 3, 4, 5, 6, 7}, {3, 5500}, S::ProgramUnconfirmed},
-        {"drop:block:2@1", {}, {0, 1, 2, 2, 3, 4, 5, 6, 7}, {3, 5500}, S::ProgramUnconfirmed},
-        {"late:block:2@1=1200",
-         {{2, 2}, {2, 3}},
-         {0, 1, 2, 2, 2, 3, 4, 5, 6, 7},
-         {3, 6000},
-         S::ProgramUnconfirmed},
+        // The resend is lost, or the first sending, or its answer: the block got there, and the
+        // answer still missing 5 s after the last sending is lost too.
+        {"late:block:2@1=700", {{2, 2}}, {0, 1, 2, 2, 3, 4, 5, 6, 7}, {3, 5500}, S::ProgramSent},
+        {"", {{2, 1}}, {0, 1, 2, 2, 3, 4, 5, 6, 7}, {3, 5500}, S::ProgramSent},
+        {"drop:block:2@1", {}, {0, 1, 2, 2, 3, 4, 5, 6, 7}, {3, 5500}, S::ProgramSent},
+        {"late:block:2@1=1200", {{2, 2}, {2, 3}}, {0, 1, 2, 2, 2, 3, 4, 5, 6, 7}, {3, 6000}, S::ProgramSent},
         // Block 2 is done at its late answer; block 3's first sending is lost.
-        {"late:block:2@1=700", {{3, 1}}, {0, 1, 2, 2, 3, 3, 4, 5, 6, 7}, {4, 6200}, S::ProgramUnconfirmed},
-        // A repeat read with its original counts once, also for a resent block.
-        {"twice:09", {}, {0, 1, 2, 3, 4, 5, 6, 7}, {7, 0}, S::ProgramSent},
+        {"late:block:2@1=700", {{3, 1}}, {0, 1, 2, 2, 3, 3, 4, 5, 6, 7}, {4, 6200}, S::ProgramSent},
+        // Two answers read together for two sendings count as two (the reader was late, and the
+        // resend's answer came with the first one's). One could be the other's repeat, so the
+        // answer that may still come is awaited too.
+        {"late:block:2@1=600,late:block:2@2=100", {}, {0, 1, 2, 2, 3, 4, 5, 6, 7}, {3, 5500}, S::ProgramSent},
+        // A repeat is more answers than sendings: it is not counted, and the count is in doubt.
+        {"twice:09", {}, {0, 1, 2, 3, 4, 5, 6, 7}, {7, 0}, S::ProgramUnconfirmed},
+        {"twice:block:5@1", {}, {0, 1, 2, 3, 4, 5, 6, 7}, {7, 0}, S::ProgramUnconfirmed},
         {"twice:09", {{4, 1}}, {0, 1, 2, 3, 4, 4, 5, 6, 7}, {5, 5500}, S::ProgramUnconfirmed},
-        {"twice:block:2@1,late:block:2@1=700,late:block:2@2=1000",
+        // An answer later than any card takes, read with block 3's, is one no sending can have caused.
+        {"late:block:2@1=5600,late:block:3@1=100",
          {},
          {0, 1, 2, 2, 3, 4, 5, 6, 7},
-         {3, 1500},
-         S::ProgramSent},
+         {4, 5600},
+         S::ProgramUnconfirmed},
         // Both resends are spent on blocks 1 and 2; block 3's answer comes after its time.
         {"drop:block:1@1,drop:block:2@1,late:block:3@1=700", {}, {0, 1, 1, 2, 2, 3}, {3, 11000}, S::NoReply},
     };
@@ -93,7 +96,7 @@ TEST_F(AcknowledgedSendTest, AResentBlockWaitsForEveryAnswerOrTheSendEndsUnconfi
         loseSendings(c.lost);
         const std::size_t from = link.writes().size();
         const long long start = timers.now();
-        commands.sendFromToolbar();
+        sendFromToolbar();
         runFor(20000);
         ASSERT_FALSE(commands.isRunning());
         std::vector<int> order;
@@ -105,7 +108,7 @@ TEST_F(AcknowledgedSendTest, AResentBlockWaitsForEveryAnswerOrTheSendEndsUnconfi
         }
         EXPECT_EQ(order, c.order);
         EXPECT_EQ(nextAt, c.next.second);
-        EXPECT_EQ(commands.state().status, c.status);
+        EXPECT_EQ(state().status, c.status);
         if (c.status != S::NoReply) {
             EXPECT_EQ(SimulatedCard::instance().lastProgram(), encoder.stream());
         }
@@ -113,10 +116,11 @@ TEST_F(AcknowledgedSendTest, AResentBlockWaitsForEveryAnswerOrTheSendEndsUnconfi
     }
 }
 
-// The case that once ended in a false success: block 5's first answer comes late, its resend is
-// answered at once, and the first sending of a later block is lost, so the late answer arrives
-// while that block waits. 28 time records make 72 blocks.
-TEST_F(AcknowledgedSendTest, ALateAnswerIsNeverCountedForALaterLostBlock) {
+// The case that once ended in a false success, and then in doubt: block 5's first answer comes
+// late, its resend is answered at once, and the first sending of a later block is lost. The late
+// answer is awaited before block 6; the lost frame is resent, and its missing answer given up 5 s
+// after the resend. Every block got there and is answered: sent. 28 time records make 72 blocks.
+TEST_F(AcknowledgedSendTest, ALateAnswerAndALostFrameEndSentWithTheCardHoldingEverything) {
     for (const int lateMs : {700, 1100, 2000}) {
         for (const int lostBlock : {-1, 8, 15, 20, 30, 45, 70}) {
             SCOPED_TRACE(testing::Message() << lateMs << " ms late, lost block " << lostBlock);
@@ -128,30 +132,39 @@ TEST_F(AcknowledgedSendTest, ALateAnswerIsNeverCountedForALaterLostBlock) {
             useFaults(faults);
             const std::size_t from = link.writes().size();
             const long long start = timers.now();
-            commands.sendFromToolbar();
+            sendFromToolbar();
             runFor(20000);
             ASSERT_FALSE(commands.isRunning());
-            ASSERT_EQ(commands.state().blockIndex, 72);
+            ASSERT_EQ(state().blockIndex, 72);
             // Block 6 waits for block 5's late answer.
             const auto blocks = blocksFrom(from);
             const auto six = std::find_if(blocks.begin(), blocks.end(),
                                           [](const auto& w) { return blockIndexOf(w.frame) == 6; });
             ASSERT_NE(six, blocks.end());
             EXPECT_EQ(six->at - start, lateMs);
-            // The lost block was resent and got there, but its first sending stays unanswered.
-            EXPECT_EQ(commands.state().status,
-                      lostBlock < 0 ? CommandStatus::ProgramSent : CommandStatus::ProgramUnconfirmed);
-            EXPECT_EQ(lastStatus(), message(lostBlock < 0 ? 4 : 25));
+            // The lost block was resent and got there; the next one waited 5 s after the resend.
+            if (lostBlock >= 0) {
+                const auto next = std::find_if(blocks.begin(), blocks.end(), [&](const auto& w) {
+                    return blockIndexOf(w.frame) == lostBlock + 1;
+                });
+                ASSERT_NE(next, blocks.end());
+                EXPECT_EQ(next->at - std::prev(next)->at, kLongestAnswerMs);
+            }
+            EXPECT_EQ(state().status, CommandStatus::ProgramSent);
+            EXPECT_EQ(lastStatus(), message(4) + (lostBlock < 0 ? QStringLiteral(" (1 block sent again)")
+                                                                : QStringLiteral(" (2 blocks sent again)")));
+            EXPECT_EQ(host.ends.back().resentBlocks, lostBlock < 0 ? 1 : 2);
             EXPECT_EQ(SimulatedCard::instance().lastProgram(), encoder.stream());
         }
     }
 }
 
 // Random fault plans: every sending of a block may be lost on the way; its answer may be dropped,
-// repeated, late by up to 8 s (beyond the reply time, the resends and the longest wait), or late
-// and repeated.
-// Answers to two sendings never fall due together (their delays differ modulo the 500 ms between
-// sendings), as two answers read in one burst would count once.
+// repeated, late by up to 8 s (beyond the reply time, the resends and the longest a card takes),
+// or late and repeated. Whatever the plan, a send called done has put the whole stream on the card,
+// unless an answer came later than a card ever takes: such an answer may be counted for a later
+// block whose frame was lost, and nothing can tell. A send ends in doubt only when an answer came
+// that late or twice.
 TEST_F(AcknowledgedSendTest, ASendCalledDoneLeavesTheWholeStreamOnTheCard) {
     using A = SimulatedFault::Action;
     int outcomes[3] = {};
@@ -165,41 +178,42 @@ TEST_F(AcknowledgedSendTest, ASendCalledDoneLeavesTheWholeStreamOnTheCard) {
         const int blocks = (items * 138 + 53) / 54; // 3, 6, 8 or 11
         auto config = cardWith(16, 64);
         std::set<std::pair<int, int>> lost;
-        bool answerMayBeMissed = false; // never comes, or may come after the longest wait
+        bool tooLate = false;  // an answer comes after the longest a card takes
+        bool repeated = false; // an answer comes twice
         for (int block = 0; block < blocks; ++block) {
             for (int n = 1; n <= 3; ++n) {
-                if (below(6) == 0) {
+                if (below(6) == 0)
                     lost.insert({block, n});
-                    answerMayBeMissed = true;
-                }
                 // n counts the sendings of the block that reach the card.
                 const int kind = below(8);
-                if (kind == 0) {
+                if (kind == 0)
                     config.faults.push_back({A::Drop, kBlock, block, n, 0});
-                    answerMayBeMissed = true;
-                }
                 if (kind == 1 || kind == 3) {
-                    const int lateMs = 500 * below(16) + 101 * n;
+                    // Now and then exactly the longest a card takes, and now and then beyond it.
+                    const int lateMs = below(4) == 0 ? kLongestAnswerMs : 100 * below(80);
                     config.faults.push_back({A::Late, kBlock, block, n, lateMs});
-                    answerMayBeMissed |= lateMs > BlockTransfer::kLateAnswerMs;
+                    tooLate |= lateMs > kLongestAnswerMs;
                 }
-                if (kind == 2 || kind == 3)
+                if (kind == 2 || kind == 3) {
                     config.faults.push_back({A::Twice, kBlock, block, n, 0});
+                    repeated = true;
+                }
             }
         }
         setCard(config);
         loseSendings(lost);
-        commands.sendFromToolbar();
-        runFor(60000);
+        sendFromToolbar();
+        runFor(90000);
         ASSERT_FALSE(commands.isRunning());
         ASSERT_FALSE(link.isOpen());
-        const CommandStatus status = commands.state().status;
+        const CommandStatus status = state().status;
         if (status == CommandStatus::ProgramSent) {
-            ASSERT_EQ(SimulatedCard::instance().lastProgram(), encoder.stream());
+            if (!tooLate) {
+                ASSERT_EQ(SimulatedCard::instance().lastProgram(), encoder.stream());
+            }
             ++outcomes[0];
         } else if (status == CommandStatus::ProgramUnconfirmed) {
-            // Answers up to 5 s late are waited for: only one that is missed leaves a send unconfirmed.
-            ASSERT_TRUE(answerMayBeMissed);
+            ASSERT_TRUE(tooLate || repeated);
             ++outcomes[1];
         } else {
             ASSERT_EQ(status, CommandStatus::NoReply);

@@ -17,13 +17,13 @@ TEST_F(CardCommandsTest, APortOtherThanUsbEndsEveryCommandAtOnce) {
     screen.port = 20;
     addTimeItems(1);
     const std::function<void()> starts[] = {[&] { commands.checkTime(); }, [&] { commands.searchScreen(); },
-                                            [&] { commands.sendFromToolbar(); }, [&] { commands.initial(); }};
+                                            [&] { sendFromToolbar(); }, [&] { commands.initial(); }};
     for (const auto& start : starts) {
         start();
         EXPECT_EQ(lastStatus(), message(5));
         EXPECT_TRUE(host.statuses.back().timed);
-        EXPECT_TRUE(host.toolbarEnabled);
-        EXPECT_EQ(commands.state().status, CommandStatus::LinkFailed);
+        EXPECT_TRUE(host.controlsEnabled);
+        EXPECT_EQ(state().status, CommandStatus::LinkFailed);
     }
     EXPECT_EQ(link.opens(), 0);
     EXPECT_TRUE(link.writes().empty());
@@ -33,7 +33,7 @@ TEST_F(CardCommandsTest, CheckTimeSetsTheCardsClockAfterTheHandshake) {
     commands.checkTime();
     EXPECT_EQ(host.statuses.front().text, message(1));
     EXPECT_FALSE(host.statuses.front().timed);
-    EXPECT_FALSE(host.toolbarEnabled);
+    EXPECT_FALSE(host.controlsEnabled);
     runFor(10);
     ASSERT_EQ(link.writes().size(), 2u);
     EXPECT_EQ(link.writes()[0].frame[1], kHandshake);
@@ -41,7 +41,7 @@ TEST_F(CardCommandsTest, CheckTimeSetsTheCardsClockAfterTheHandshake) {
     EXPECT_EQ(link.writes()[1].frame[0], kCardAddress);
     EXPECT_TRUE(SimulatedCard::instance().clockSet().has_value());
     EXPECT_EQ(lastStatus(), message(3));
-    EXPECT_TRUE(host.toolbarEnabled);
+    EXPECT_TRUE(host.controlsEnabled);
     EXPECT_FALSE(link.isOpen());
 }
 
@@ -67,7 +67,7 @@ TEST_F(CardCommandsTest, TheBroadcastAddressGetsNoHandshakeAndNoReplyIsAwaited) 
         }
         EXPECT_EQ(written, c.frames);
         EXPECT_EQ(lastStatus(), message(c.message));
-        EXPECT_TRUE(host.toolbarEnabled);
+        EXPECT_TRUE(host.controlsEnabled);
         EXPECT_FALSE(link.isOpen());
         EXPECT_FALSE(timers.isRunning(CommandTimer::Handshake));
     }
@@ -84,7 +84,8 @@ TEST_F(CardCommandsTest, ASilentCardEndsTheCommandHalfASecondAfterTheHandshakeWi
     EXPECT_TRUE(commands.isRunning());
     runFor(1);
     EXPECT_FALSE(commands.isRunning());
-    EXPECT_EQ(lastStatus(), message(5));
+    EXPECT_EQ(state().status, CommandStatus::LinkFailed);
+    EXPECT_EQ(host.ends.back().trouble, LinkTrouble::NoHandshake);
     EXPECT_EQ(link.writes().size(), 1u);
     EXPECT_FALSE(link.isOpen());
 }
@@ -100,7 +101,7 @@ TEST_F(CardCommandsTest, StreamsOf108And109BytesGoOutAsAcknowledgedBlocks) {
     for (const auto& c : cases) {
         setCard(cardWith(c.height, c.width));
         const std::size_t before = link.writes().size();
-        commands.sendFromToolbar();
+        sendFromToolbar();
         runFor(10);
         std::vector<std::uint8_t> lengths;
         for (std::size_t i = before; i < link.writes().size(); ++i)
@@ -120,7 +121,7 @@ TEST_F(CardCommandsTest, APacedTransferOf108BytesWaits10ThenThe150MsOfANewPage) 
     screen.xIndex = 1; // 56 columns
     screen.rgb = 0;
     addTimeItems(1);
-    commands.sendFromToolbar();
+    sendFromToolbar();
     runFor(1000);
     const auto blocks = writesOf(kBlock);
     ASSERT_EQ(blocks.size(), 2u);
@@ -149,7 +150,7 @@ TEST_F(CardCommandsTest, APacedTransferPausesLongerWhereTheNextBlockStartsANewPa
     encoder.setDataFolder(data.path() + u'/');
     for (int i = 0; i < 70; ++i)
         program.createItem(ItemType::Text).textDetail()->fileName = QStringLiteral("empty.rtf");
-    commands.sendFromToolbar();
+    sendFromToolbar();
     runFor(40LL * 38685 + 150LL * 600);
     EXPECT_EQ(encoder.stream().size(), 2'088'960u);
     const auto blocks = writesOf(kBlock);
@@ -181,7 +182,7 @@ TEST_F(CardCommandsTest, TheLargestStreamIsSentAndOneByteMoreIsRefused) {
         addTimeItems(c.items);
         setCard(cardWith(c.height, c.width));
         const std::size_t before = writesOf(kBlock).size();
-        commands.sendFromToolbar();
+        sendFromToolbar();
         runFor(10);
         EXPECT_EQ(lastStatus(), message(c.message));
         EXPECT_EQ(writesOf(kBlock).size() - before, c.blocks);
@@ -195,7 +196,7 @@ TEST_F(CardCommandsTest, ABlockTheCardNeverAcknowledgesGoesOutThreeTimesThenTheC
     config.faults.push_back({SimulatedFault::Action::Drop, kBlock, 3, 0, 0});
     setCard(config);
     addTimeItems(3); // 3 x 138 bytes: 8 blocks
-    commands.sendFromToolbar();
+    sendFromToolbar();
     runFor(0);
     auto third = writesOf(kBlock);
     ASSERT_EQ(third.size(), 4u);
@@ -218,32 +219,30 @@ TEST_F(CardCommandsTest, ABlockTheCardNeverAcknowledgesGoesOutThreeTimesThenTheC
 
 TEST_F(CardCommandsTest, SendGuardsDifferBetweenToolbarAndMenu) {
     program.createItem(ItemType::Time).check = false;
-    commands.sendFromToolbar();
-    EXPECT_EQ(host.commits, 1);
+    sendFromToolbar();
     EXPECT_EQ(lastStatus(), message(0));
     EXPECT_EQ(link.opens(), 0);
     // The menu only needs a non-empty list: it sends what no checked item makes, an empty stream.
-    commands.sendFromMenu();
-    EXPECT_EQ(host.commits, 2);
+    sendFromMenu();
     runFor(10);
     const auto blocks = writesOf(kBlock);
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0].frame[3], 4);
     EXPECT_EQ(lastStatus(), message(4));
     program.clear();
-    commands.sendFromMenu();
+    sendFromMenu();
     EXPECT_EQ(lastStatus(), message(0));
 }
 
 TEST_F(CardCommandsTest, AScreenTheEncoderCannotServeEndsTheSendWithNothingSent) {
     setCard(cardWith(16, 0));
     addTimeItems(1);
-    commands.sendFromToolbar();
+    sendFromToolbar();
     runFor(10);
     EXPECT_TRUE(writesOf(kBlock).empty());
-    EXPECT_EQ(commands.state().status, CommandStatus::GeometryRefused);
+    EXPECT_EQ(state().status, CommandStatus::GeometryRefused);
     EXPECT_EQ(lastStatus(), message(5));
-    EXPECT_TRUE(host.toolbarEnabled);
+    EXPECT_TRUE(host.controlsEnabled);
     EXPECT_FALSE(link.isOpen());
 }
 
@@ -272,15 +271,15 @@ TEST_F(CardCommandsTest, StrayAndRepeatedRepliesNeitherRestartNorRepeatABlock) {
     config.faults.push_back({SimulatedFault::Action::Garble, kBlock, 2, 1, 0}); // only the first time
     setCard(config);
     addTimeItems(3);
-    commands.sendFromToolbar();
-    runFor(6000);
+    sendFromToolbar();
+    runFor(7000);
     std::vector<int> indexes;
     for (const auto& w : writesOf(kBlock))
         indexes.push_back(blockIndexOf(w));
     // Block 2's reply is garbled: it is resent after 500 ms, and every other block goes out once.
-    // A garbled reply is no answer, so the first sending of block 2 stays unanswered.
+    // A garbled reply is no answer: the sending it answered counts as lost once its time is over.
     EXPECT_EQ(indexes, (std::vector<int>{0, 1, 2, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(lastStatus(), message(25));
+    EXPECT_EQ(lastStatus(), message(4) + QStringLiteral(" (1 block sent again)"));
 }
 
 TEST_F(CardCommandsTest, AMenuCommandDuringATransferIsRefusedAloudAndLeavesTheTransferAlone) {
@@ -288,27 +287,25 @@ TEST_F(CardCommandsTest, AMenuCommandDuringATransferIsRefusedAloudAndLeavesTheTr
     config.faults.push_back({SimulatedFault::Action::Late, kBlock, 1, 1, 700});
     setCard(config);
     addTimeItems(3);
-    commands.sendFromToolbar();
+    sendFromToolbar();
     runFor(100); // waiting for block 1's acknowledgement
     ASSERT_TRUE(commands.isRunning());
     const std::size_t shown = host.statuses.size();
     const int position = host.progressPosition;
     const std::function<void()> menu[] = {[&] { commands.initial(); }, [&] { commands.checkTime(); },
-                                          [&] { commands.searchScreen(); }, [&] { commands.sendFromMenu(); },
-                                          [&] { commands.updateFirmware(); }};
+                                          [&] { commands.searchScreen(); }, [&] { sendFromMenu(); }};
     for (const auto& command : menu) {
         command();
         ASSERT_EQ(host.statuses.size(), shown + 1);
         EXPECT_EQ(lastStatus(), busy());
         EXPECT_EQ(host.statuses.back().kind, StatusKind::Failed);
         host.statuses.pop_back();
-        EXPECT_FALSE(host.toolbarEnabled);
+        EXPECT_FALSE(host.controlsEnabled);
         EXPECT_EQ(host.progressPosition, position);
     }
-    EXPECT_EQ(host.commits, 1);
-    EXPECT_EQ(commands.state().command, CardCommands::kSend);
+    EXPECT_EQ(state().job, CardJob::Send);
     runFor(1000);
-    EXPECT_EQ(lastStatus(), message(4));
-    EXPECT_TRUE(host.toolbarEnabled);
+    EXPECT_EQ(state().status, CommandStatus::ProgramSent);
+    EXPECT_TRUE(host.controlsEnabled);
     EXPECT_EQ(SimulatedCard::instance().lastProgram(), encoder.stream());
 }

@@ -1,17 +1,41 @@
 #include "CommandFixture.h"
 
+#include "commands/CardWords.h"
+#include "commands/FailureHints.h"
+
+void RecordingListener::jobStarted(CardJob job) {
+    statuses.push_back({CardWords::running(job, texts), false, StatusKind::Running, {}});
+    controlsEnabled = false;
+}
+
+void RecordingListener::jobRefused(CardJob, CardRefusal why, const QString& detail) {
+    statuses.push_back({CardWords::refused(why, detail, texts), true, StatusKind::Failed, {}});
+}
+
+void RecordingListener::jobEnded(const CardOutcome& outcome) {
+    ends.push_back(outcome);
+    controlsEnabled = true;
+    if (outcome.status == CommandStatus::Stopped) {
+        statuses.push_back({QString(), false, StatusKind::Running, {}});
+        return;
+    }
+    const bool done = succeeded(outcome.status);
+    statuses.push_back(
+        {CardWords::ended(outcome, texts), true, done ? StatusKind::Done : StatusKind::Failed,
+         done ? QStringList()
+              : FailureHints::explain(outcome, screen, iniPath, texts, FailureHints::Audience::Editor)});
+}
+
 CommandFixture::CommandFixture()
     : link([this] { return timers.now(); }), texts(QStringLiteral(DRAVIK_SOURCE_DIR "/")),
-      commands(host, link, timers, screen, texts, program, encoder),
-      exchange(panel, link, panelTimers, screen, texts) {}
+      host(texts, screen), panel(texts, screen), commands(host, screen, {&link, &timers, &idleTimers[0]}),
+      exchange(panel, screen, {&link, &idleTimers[1], &panelTimers}) {}
 
 void CommandFixture::SetUp() {
-    timers.setClient(&commands);
-    panelTimers.setClient(&exchange);
     texts.loadUiTexts(3);
     screen.port = 21;
     screen.hostAddr = kCardAddress;
-    panel.lists = ParaBlock{.addr = kCardAddress, .height = 16, .width = 64};
+    lists = ParaBlock{.addr = kCardAddress, .height = 16, .width = 64};
     setCard(cardWith(16, 64));
 }
 
@@ -39,7 +63,7 @@ void CommandFixture::runFor(long long ms) {
                 next = at;
         if (next < 0 || next > end)
             break;
-        // Both clocks keep one time line: the panel's timers run beside the main window's.
+        // Both clocks keep one time line: the screen window's timers run beside the editor's.
         timers.moveTo(next);
         panelTimers.moveTo(next);
         // A reply that falls due with a timer is read first.
@@ -62,7 +86,7 @@ void CommandFixture::addTimeItems(int count) {
 std::vector<SimulatedCardLink::Write> CommandFixture::writesOf(std::uint8_t command) const {
     std::vector<SimulatedCardLink::Write> out;
     for (const auto& w : link.writes())
-        if (w.frame[1] == command)
+        if (w.frame[1] == command && !w.dropped)
             out.push_back(w);
     return out;
 }

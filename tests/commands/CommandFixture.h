@@ -4,11 +4,11 @@
 #include "SimulatedCard.h"
 #include "SimulatedCardLink.h"
 
+#include "app/StatusNote.h"
 #include "app/UiText.h"
-#include "commands/CardCommandHost.h"
-#include "commands/CardCommands.h"
-#include "commands/ParameterExchange.h"
-#include "commands/ParameterExchangeHost.h"
+#include "commands/CardOutcome.h"
+#include "commands/CardSession.h"
+#include "commands/CardSessionListener.h"
 #include "encode/ProgramEncoder.h"
 #include "link/ParameterReply.h"
 #include "program/ProgramList.h"
@@ -18,49 +18,41 @@
 
 #include <vector>
 
-// The main window as the card commands see it.
-struct RecordingCommandHost : CardCommandHost {
+// A window as a card session's listener: what it is told, put into the editor's words.
+struct RecordingListener : CardSessionListener {
+    RecordingListener(const UiText& texts, const ScreenPara& screen) : texts(texts), screen(screen) {}
+
     struct Status {
         QString text;
         bool timed; // an end or a refusal, not a running command's text
         StatusKind kind;
         QStringList details;
     };
+    const UiText& texts;
+    const ScreenPara& screen;
+    QString iniPath = QStringLiteral("/home/me/app.ini");
     std::vector<Status> statuses;
-    bool toolbarEnabled = true;
+    std::vector<CardOutcome> ends;
+    bool controlsEnabled = true;
     int progressMaximum = -1;
     int progressPosition = -1;
-    int commits = 0;
-    std::vector<ParameterReply> takenOver;
+    std::vector<ParameterReply> takenOver; // screens found
+    std::vector<ParameterReply> shown;     // parameters read
 
-    void showStatus(const StatusNote& note) override {
-        statuses.push_back({note.text, note.kind != StatusKind::Running, note.kind, note.details});
+    void jobStarted(CardJob job) override;
+    void jobRefused(CardJob job, CardRefusal why, const QString& detail) override;
+    void transferStarted(int blocks) override {
+        progressMaximum = blocks;
+        progressPosition = 0;
     }
-    void setToolbarEnabled(bool enabled) override { toolbarEnabled = enabled; }
-    void setProgressRange(int maximum) override { progressMaximum = maximum; }
-    void setProgressPosition(int position) override { progressPosition = position; }
-    void commitSelected() override { ++commits; }
-    void takeOverSearchReply(const ParameterReply& reply) override { takenOver.push_back(reply); }
+    void transferProgress(int blocksDone) override { progressPosition = blocksDone; }
+    void screenFound(const ParameterReply& reply) override { takenOver.push_back(reply); }
+    void parametersRead(const ParameterReply& reply) override { shown.push_back(reply); }
+    void jobEnded(const CardOutcome& outcome) override;
 };
 
-// The screen parameter panel as the exchange sees it.
-struct RecordingPanelHost : ParameterExchangeHost {
-    std::vector<QString> statuses;
-    std::vector<StatusNote> notes;
-    bool controlsEnabled = true;
-    ParaBlock lists{};
-    std::vector<ParameterReply> shown;
-
-    void showPanelStatus(const StatusNote& note) override {
-        statuses.push_back(note.text);
-        notes.push_back(note);
-    }
-    void setPanelControlsEnabled(bool enabled) override { controlsEnabled = enabled; }
-    ParaBlock paraBlockFromLists() const override { return lists; }
-    void showParameterReply(const ParameterReply& reply) override { shown.push_back(reply); }
-};
-
-// Both command machines of the program on a manual clock, talking to the simulated card.
+// The editor's and the screen window's card sessions on a manual clock each, talking to the
+// simulated card over one link, as the two windows share the process's link.
 class CommandFixture : public ::testing::Test {
 protected:
     static constexpr std::uint8_t kCardAddress = 1;
@@ -74,22 +66,31 @@ protected:
     SimulatedCardConfig cardWith(std::uint8_t height, std::uint16_t width, std::uint8_t rgb = 0) const;
     // Adds checked time items, each one record of 10 + page size bytes.
     void addTimeItems(int count);
+    void sendFromToolbar() { commands.send(program, encoder, EditorCommandMachine::SendFrom::Toolbar); }
+    void sendFromMenu() { commands.send(program, encoder, EditorCommandMachine::SendFrom::Menu); }
+    const CommandState& state() const { return commands.editorMachine().state(); }
+    const CommandState& panelState() const { return exchange.exchange().state(); }
     QString message(int n) const { return texts.message(n); }
     // What a command asked for while the link is taken is told.
     QString busy() const { return u'\t' + texts.lookup(QStringLiteral("busy")); }
     QString lastStatus() const { return host.statuses.empty() ? QString() : host.statuses.back().text; }
+    QString lastPanelStatus() const {
+        return panel.statuses.empty() ? QString() : panel.statuses.back().text;
+    }
     // The frames written with the given command code.
     std::vector<SimulatedCardLink::Write> writesOf(std::uint8_t command) const;
 
     ManualTimers timers;
     ManualTimers panelTimers;
+    ManualTimers idleTimers[2]; // of the machine each window does not use
     SimulatedCardLink link;
-    RecordingCommandHost host;
-    RecordingPanelHost panel;
     ScreenPara screen;
     UiText texts;
+    RecordingListener host;
+    RecordingListener panel;
+    ParaBlock lists{}; // the screen window's lists
     ProgramList program;
     ProgramEncoder encoder;
-    CardCommands commands;
-    ParameterExchange exchange;
+    CardSession commands;
+    CardSession exchange;
 };

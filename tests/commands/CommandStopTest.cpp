@@ -38,7 +38,7 @@ TEST_F(CommandStopTest, AStoppedCommandSendsNothingMoreAndANewOneRunsOnceTheLink
         useCard(c.faults, c.replyDelayMs);
         program.clear();
         addTimeItems(3);
-        commands.sendFromToolbar();
+        sendFromToolbar();
         runFor(100);
         ASSERT_TRUE(commands.isRunning());
         const int position = host.progressPosition;
@@ -46,8 +46,8 @@ TEST_F(CommandStopTest, AStoppedCommandSendsNothingMoreAndANewOneRunsOnceTheLink
 
         commands.stop();
         EXPECT_FALSE(commands.isRunning());
-        EXPECT_EQ(commands.state().status, CommandStatus::Stopped);
-        EXPECT_TRUE(host.toolbarEnabled);
+        EXPECT_EQ(state().status, CommandStatus::Stopped);
+        EXPECT_TRUE(host.controlsEnabled);
         EXPECT_EQ(lastStatus(), QString());
         EXPECT_FALSE(host.statuses.back().timed);
         EXPECT_EQ(host.progressPosition, position);
@@ -59,7 +59,7 @@ TEST_F(CommandStopTest, AStoppedCommandSendsNothingMoreAndANewOneRunsOnceTheLink
         runFor(2000);
         EXPECT_EQ(link.writes().size(), written);
         EXPECT_EQ(host.statuses.size(), shown);
-        EXPECT_TRUE(host.toolbarEnabled);
+        EXPECT_TRUE(host.controlsEnabled);
 
         // Still closing: busy for every command.
         commands.checkTime();
@@ -92,7 +92,7 @@ TEST_F(CommandStopTest, StopWhenNothingRunsChangesNothing) {
     exchange.stop();
     EXPECT_TRUE(host.statuses.empty());
     EXPECT_TRUE(panel.statuses.empty());
-    EXPECT_EQ(commands.state().status, CommandStatus::None);
+    EXPECT_EQ(state().status, CommandStatus::None);
     EXPECT_EQ(link.opens(), 0);
 }
 
@@ -115,9 +115,9 @@ TEST_F(CommandStopTest, AStoppedExchangeSendsNothingMoreAndANewOneRunsOnceTheLin
 
         exchange.stop();
         EXPECT_FALSE(exchange.isRunning());
-        EXPECT_EQ(exchange.state().status, CommandStatus::Stopped);
+        EXPECT_EQ(panelState().status, CommandStatus::Stopped);
         EXPECT_TRUE(panel.controlsEnabled);
-        EXPECT_EQ(panel.statuses.back(), QString());
+        EXPECT_EQ(lastPanelStatus(), QString());
         EXPECT_TRUE(link.closeRequested());
         EXPECT_EQ(panelTimers.nextDue(), -1);
 
@@ -132,7 +132,7 @@ TEST_F(CommandStopTest, AStoppedExchangeSendsNothingMoreAndANewOneRunsOnceTheLin
         useCard("");
         exchange.getPara();
         runFor(10);
-        EXPECT_EQ(panel.statuses.back(), message(16));
+        EXPECT_EQ(lastPanelStatus(), message(16));
         EXPECT_EQ(panel.shown.size(), 1u);
         panel.shown.clear();
     }

@@ -13,9 +13,9 @@ TEST_F(ParameterExchangeTest, SendParaWritesTheListsAsTheyStandWhenTheFrameIsBui
         std::uint8_t eights, rest;
     } cases[] = {{16, 64, 8, 0}, {12, 36, 4, 4}};
     for (const auto& c : cases) {
-        panel.lists = ParaBlock{.addr = 1, .height = c.height, .width = c.width, .maxBuffer = 0x40};
-        exchange.sendPara();
-        EXPECT_EQ(panel.statuses.front(), message(15));
+        lists = ParaBlock{.addr = 1, .height = c.height, .width = c.width, .maxBuffer = 0x40};
+        exchange.sendPara(lists);
+        EXPECT_EQ(panel.statuses.front().text, message(15));
         EXPECT_FALSE(panel.controlsEnabled);
         runFor(10);
         const auto frames = writesOf(kSendPara);
@@ -23,13 +23,10 @@ TEST_F(ParameterExchangeTest, SendParaWritesTheListsAsTheyStandWhenTheFrameIsBui
         EXPECT_EQ(frames.back().frame[5], c.height);
         EXPECT_EQ(frames.back().frame[6], c.eights);
         EXPECT_EQ(frames.back().frame[7], c.rest);
-        EXPECT_EQ(panel.statuses.back(), message(17));
+        EXPECT_EQ(lastPanelStatus(), message(17));
         EXPECT_TRUE(panel.controlsEnabled);
         EXPECT_EQ(SimulatedCard::instance().para().width, c.width);
     }
-    // The panel's status pane is cleared two seconds after the end.
-    runFor(2000);
-    EXPECT_EQ(panel.statuses.back(), QString());
 }
 
 TEST_F(ParameterExchangeTest, GetParaShowsAMeaningfulReplyAndLeavesTheSettingsAlone) {
@@ -40,7 +37,7 @@ TEST_F(ParameterExchangeTest, GetParaShowsAMeaningfulReplyAndLeavesTheSettingsAl
     ASSERT_EQ(panel.shown.size(), 1u);
     EXPECT_EQ(panel.shown[0].heightIndex(), 1);
     EXPECT_EQ(panel.shown[0].widthIndex(), 2);
-    EXPECT_EQ(panel.statuses.back(), message(16));
+    EXPECT_EQ(lastPanelStatus(), message(16));
     EXPECT_EQ(screen, before);
     EXPECT_FALSE(link.isOpen());
 }
@@ -48,10 +45,10 @@ TEST_F(ParameterExchangeTest, GetParaShowsAMeaningfulReplyAndLeavesTheSettingsAl
 TEST_F(ParameterExchangeTest, TheBroadcastAddressCanBeWrittenButNotRead) {
     screen.hostAddr = 255;
     exchange.getPara();
-    EXPECT_EQ(panel.statuses.back(), message(18));
+    EXPECT_EQ(lastPanelStatus(), message(18));
     EXPECT_TRUE(link.writes().empty());
-    exchange.sendPara();
-    EXPECT_EQ(panel.statuses.back(), message(17));
+    exchange.sendPara(lists);
+    EXPECT_EQ(lastPanelStatus(), message(17));
     ASSERT_EQ(link.writes().size(), 1u);
     EXPECT_EQ(link.writes()[0].frame[0], 255);
     EXPECT_EQ(link.writes()[0].frame[1], kSendPara);
@@ -63,7 +60,7 @@ TEST_F(ParameterExchangeTest, ACardThatNeverAcceptsTheParametersGetsThemThreeTim
     auto config = cardWith(16, 64);
     config.faults.push_back({SimulatedFault::Action::Drop, kSendPara, -1, 0, 0});
     setCard(config);
-    exchange.sendPara();
+    exchange.sendPara(lists);
     runFor(1499);
     EXPECT_TRUE(exchange.isRunning());
     runFor(1);
@@ -71,7 +68,7 @@ TEST_F(ParameterExchangeTest, ACardThatNeverAcceptsTheParametersGetsThemThreeTim
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[2].at - frames[0].at, 1000);
     EXPECT_EQ(panelTimers.now() - frames[0].at, 1500);
-    EXPECT_EQ(panel.statuses.back(), message(6));
+    EXPECT_EQ(lastPanelStatus(), message(6));
     EXPECT_FALSE(link.isOpen());
 }
 
@@ -81,7 +78,7 @@ TEST_F(ParameterExchangeTest, AMeaninglessParameterReplySetsNoList) {
     runFor(1500);
     EXPECT_TRUE(panel.shown.empty());
     EXPECT_EQ(writesOf(kGetPara).size(), 3u);
-    EXPECT_EQ(panel.statuses.back(), message(6));
+    EXPECT_EQ(lastPanelStatus(), message(6));
 }
 
 TEST_F(ParameterExchangeTest, GetParaDuringATransferOfTheMainWindowEndsAtOnce) {
@@ -89,16 +86,16 @@ TEST_F(ParameterExchangeTest, GetParaDuringATransferOfTheMainWindowEndsAtOnce) {
     config.faults.push_back({SimulatedFault::Action::Late, 0x08, 1, 1, 700});
     setCard(config);
     addTimeItems(3);
-    commands.sendFromToolbar();
+    sendFromToolbar();
     runFor(100);
     ASSERT_TRUE(commands.isRunning());
     exchange.getPara();
-    EXPECT_EQ(panel.statuses.back(), busy());
-    EXPECT_EQ(panel.notes.back().kind, StatusKind::Failed);
+    EXPECT_EQ(lastPanelStatus(), busy());
+    EXPECT_EQ(panel.statuses.back().kind, StatusKind::Failed);
     EXPECT_TRUE(panel.controlsEnabled);
     EXPECT_TRUE(writesOf(kGetPara).empty());
     runFor(1000);
-    EXPECT_EQ(lastStatus(), message(4));
+    EXPECT_EQ(state().status, CommandStatus::ProgramSent);
 }
 
 TEST_F(ParameterExchangeTest, ARefusedStartLeavesTheRunningExchangeAndItsPanelAlone) {
@@ -109,24 +106,24 @@ TEST_F(ParameterExchangeTest, ARefusedStartLeavesTheRunningExchangeAndItsPanelAl
     runFor(100); // waiting for the parameters
     ASSERT_TRUE(exchange.isRunning());
     const std::size_t shown = panel.statuses.size();
-    exchange.sendPara();
+    exchange.sendPara(lists);
     exchange.getPara();
     EXPECT_EQ(panel.statuses.size(), shown);
     EXPECT_FALSE(panel.controlsEnabled);
     // The main window has nothing running: it tells why it cannot start.
     commands.checkTime();
     EXPECT_EQ(lastStatus(), busy());
-    EXPECT_EQ(commands.state().status, CommandStatus::LinkFailed);
-    EXPECT_TRUE(host.toolbarEnabled);
+    EXPECT_EQ(state().status, CommandStatus::LinkFailed);
+    EXPECT_TRUE(host.controlsEnabled);
     runFor(1000);
-    EXPECT_EQ(panel.statuses.back(), message(16));
+    EXPECT_EQ(lastPanelStatus(), message(16));
     EXPECT_EQ(panel.shown.size(), 1u);
     EXPECT_TRUE(writesOf(kSendPara).empty());
 }
 
 TEST_F(ParameterExchangeTest, ALinkStillClosingIsBusy) {
     link.holdClose(true);
-    exchange.sendPara();
+    exchange.sendPara(lists);
     runFor(10);
     EXPECT_TRUE(link.isOpen());
     commands.checkTime();
@@ -135,18 +132,4 @@ TEST_F(ParameterExchangeTest, ALinkStillClosingIsBusy) {
     commands.checkTime();
     runFor(10);
     EXPECT_EQ(lastStatus(), message(3));
-}
-
-TEST_F(ParameterExchangeTest, AnEarlierEndDoesNotClearTheMessageOfARunningExchange) {
-    auto config = cardWith(16, 64);
-    config.faults.push_back({SimulatedFault::Action::Drop, kGetPara, -1, 0, 0});
-    setCard(config);
-    exchange.sendPara(); // ends at once and would clear the pane 2 s later
-    runFor(1000);
-    exchange.getPara();
-    runFor(1100);
-    ASSERT_TRUE(exchange.isRunning());
-    EXPECT_EQ(panel.statuses.back(), message(14));
-    runFor(400);
-    EXPECT_EQ(panel.statuses.back(), message(6));
 }

@@ -5,7 +5,6 @@
 #include "SimulatedCardConfig.h"
 
 #include "commands/QtTimerService.h"
-#include "commands/TimerRelay.h"
 #include "link/HidLink.h"
 
 using namespace std::chrono_literals;
@@ -16,12 +15,12 @@ TEST(ThreadedSendTest, ASendEndsAsSentOnlyWhenEveryBlockIsConfirmed) {
         CommandStatus status;
     } cases[] = {
         {"", CommandStatus::ProgramSent},
-        // Repeats come back to back with their originals and count once.
-        {"twice:09", CommandStatus::ProgramSent},
         // Block 6 waits for block 5's late answer.
         {"late:block:5@1=1100", CommandStatus::ProgramSent},
-        // A lost first sending of block 8 stays unanswered: the block is there, but unconfirmed.
-        {"late:block:5@1=1100,lose:block:8@1", CommandStatus::ProgramUnconfirmed},
+        // Block 8's lost first sending is resent; its missing answer is given up 5 s later.
+        {"late:block:5@1=1100,lose:block:8@1", CommandStatus::ProgramSent},
+        // A repeat comes back to back with its original: more answers than sendings.
+        {"twice:09", CommandStatus::ProgramUnconfirmed},
     };
     UiText texts(QStringLiteral(DRAVIK_SOURCE_DIR "/"));
     texts.loadUiTexts(UiText::kEnglish);
@@ -39,18 +38,16 @@ TEST(ThreadedSendTest, ASendEndsAsSentOnlyWhenEveryBlockIsConfirmed) {
         SimulatedCard::instance().reset(config);
         ProgramEncoder encoder;
         HidLink link;
-        TimerRelay relay;
-        QtTimerService timers(relay);
-        RecordingCommandHost host;
-        CardCommands commands(host, link, timers, screen, texts, program, encoder);
-        relay.setClient(&commands);
+        QtTimerService timers;
+        QtTimerService idle;
+        RecordingListener host(texts, screen);
+        CardSession session(host, screen, {&link, &timers, &idle});
 
-        commands.sendFromToolbar();
-        EXPECT_TRUE(runEventsUntil([&] { return !commands.isRunning(); }, 15s));
-        EXPECT_EQ(commands.state().status, c.status);
+        session.send(program, encoder, EditorCommandMachine::SendFrom::Toolbar);
+        EXPECT_TRUE(runEventsUntil([&] { return !session.isRunning(); }, 30s));
+        EXPECT_EQ(session.editorMachine().state().status, c.status);
         EXPECT_EQ(host.progressPosition, 72);
         EXPECT_EQ(SimulatedCard::instance().lastProgram(), encoder.stream());
         EXPECT_TRUE(runEventsUntil([&] { return !link.isOpen(); }));
-        link.forget(&commands);
     }
 }

@@ -57,8 +57,8 @@ TEST(CardFrame, CommandsWithoutDataCarryCodeAddressAndNothingElse) {
     } cases[] = {
         {CardFrame::handshake(7), 0x00},
         {CardFrame::initial(7), 0x0A},
-        {CardFrame::bare(7, CardCommand::GetPara), 0x04},
-        {CardFrame::bare(7, CardCommand::SearchScreen), 0x0C},
+        {CardFrame::bare(7, FrameCommand::GetPara), 0x04},
+        {CardFrame::bare(7, FrameCommand::SearchScreen), 0x0C},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.code));
@@ -145,7 +145,7 @@ TEST(CardFrame, ParameterBlockSplitsTheWidthIntoEightsAndRest) {
                     .bright = 1,
                     .bat = 1,
                     .maxBuffer = 0x34};
-        const auto f = CardFrame::parameters(255, CardCommand::SendPara, p);
+        const auto f = CardFrame::parameters(255, FrameCommand::SendPara, p);
         EXPECT_EQ(f.address(), 255);
         EXPECT_EQ(f.command(), 0x06);
         EXPECT_EQ(f.length(), 10);

@@ -13,9 +13,11 @@ struct NullTarget : CardReplyTarget {
 TEST(RealHidapi, OpenWithoutACardFailsAndLeavesTheLinkClosed) {
     HidLink link;
     NullTarget target;
-    EXPECT_FALSE(link.open(&target));
+    const CardLink::Registration as(link, target);
+    EXPECT_FALSE(link.open(as));
     EXPECT_FALSE(link.isOpen());
+    EXPECT_EQ(link.openFailure(), CardOpenFailure::NotFound);
     link.requestClose(); // nothing to close: must not wedge the link
-    EXPECT_FALSE(link.open(&target));
+    EXPECT_FALSE(link.open(as));
     EXPECT_FALSE(link.isOpen());
 }

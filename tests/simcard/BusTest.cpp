@@ -2,7 +2,7 @@
 #include "SimCardFixture.h"
 #include "SimulatedCardConfig.h"
 
-#include "link/CardCommand.h"
+#include "link/FrameCodes.h"
 
 #include <map>
 #include <sstream>

@@ -1,7 +1,7 @@
 #include "SimCardFixture.h"
 #include "SimulatedCardConfig.h"
 
-#include "link/CardCommand.h"
+#include "link/FrameCodes.h"
 
 #include <QTemporaryDir>
 
@@ -109,8 +109,8 @@ TEST(SimulatedCardEnvironment, MalformedVariablesWarnOnceAndKeepTheirDefaults) {
 }
 
 TEST(SimulatedCardEnvironment, ParsesFaultLists) {
-    const auto block = code(CardCommand::ProgramBlock);
-    const auto handshake = code(CardCommand::Handshake);
+    const auto block = code(FrameCommand::ProgramBlock);
+    const auto handshake = code(FrameCommand::Handshake);
     struct Case {
         const char* text;
         std::vector<SimulatedFault> faults;
@@ -122,11 +122,11 @@ TEST(SimulatedCardEnvironment, ParsesFaultLists) {
         {"twice:block", {{Action::Twice, block, -1, 0, 0}}},
         {"garble:01@2", {{Action::Garble, handshake, -1, 2, 0}}},
         {"late:09:5=700", {{Action::Late, block, 5, 0, 700}}},
-        {"late:search@3=20", {{Action::Late, code(CardCommand::SearchScreen), -1, 3, 20}}},
+        {"late:search@3=20", {{Action::Late, code(FrameCommand::SearchScreen), -1, 3, 20}}},
         {"lose:block:8@1", {{Action::Lose, block, 8, 1, 0}}},
         {"drop:0x0b, twice:sendpara",
-         {{Action::Drop, code(CardCommand::Initial), -1, 0, 0},
-          {Action::Twice, code(CardCommand::SendPara), -1, 0, 0}}},
+         {{Action::Drop, code(FrameCommand::Initial), -1, 0, 0},
+          {Action::Twice, code(FrameCommand::SendPara), -1, 0, 0}}},
     };
     for (const auto& c : good) {
         SCOPED_TRACE(c.text);
@@ -167,7 +167,7 @@ TEST_F(SimCardTest, StateOutlivesTheCardThroughItsFiles) {
     const std::uint8_t stream[] = {5, 6, 7, 8, 9};
     send(CardFrame::time(kAddress, clock));
     send(CardFrame::block(kAddress, stream, 0, 1));
-    send(CardFrame::parameters(kAddress, CardCommand::SendPara, p));
+    send(CardFrame::parameters(kAddress, FrameCommand::SendPara, p));
 
     // As a new process would: the configured parameters give way to the kept ones.
     hid_close(device_);
@@ -177,7 +177,7 @@ TEST_F(SimCardTest, StateOutlivesTheCardThroughItsFiles) {
     EXPECT_EQ(card().clockSet()->year, 2027);
     EXPECT_EQ(card().clockSet()->minute, 42);
     EXPECT_EQ(card().lastProgram(), std::vector<std::uint8_t>(std::begin(stream), std::end(stream)));
-    send(CardFrame::bare(8, CardCommand::GetPara));
+    send(CardFrame::bare(8, FrameCommand::GetPara));
     const auto r = reply();
     ASSERT_TRUE(r);
     EXPECT_EQ((*r)[4], 8);

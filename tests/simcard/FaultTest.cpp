@@ -1,6 +1,6 @@
 #include "SimCardFixture.h"
 
-#include "link/CardCommand.h"
+#include "link/FrameCodes.h"
 
 #include <thread>
 
@@ -8,7 +8,7 @@ namespace {
 
 using Action = SimulatedFault::Action;
 
-SimulatedFault fault(Action action, CardCommand command, int blockIndex = -1, int occurrence = 0,
+SimulatedFault fault(Action action, FrameCommand command, int blockIndex = -1, int occurrence = 0,
                      int lateMs = 0) {
     return SimulatedFault{action, code(command), blockIndex, occurrence, lateMs};
 }
@@ -19,7 +19,7 @@ TEST_F(SimCardTest, FaultsChangeOnlyTheChosenReplies) {
     const std::uint8_t stream[150] = {};
     const auto block = [&](std::uint16_t i) { return CardFrame::block(kAddress, stream, i, 3); };
     const auto handshake = CardFrame::handshake(kAddress);
-    const auto getPara = CardFrame::bare(kAddress, CardCommand::GetPara);
+    const auto getPara = CardFrame::bare(kAddress, FrameCommand::GetPara);
     struct Case {
         const char* name;
         SimulatedFault fault;
@@ -28,32 +28,32 @@ TEST_F(SimCardTest, FaultsChangeOnlyTheChosenReplies) {
     };
     const Case cases[] = {
         {"drop one block's ack",
-         fault(Action::Drop, CardCommand::ProgramBlock, 1),
+         fault(Action::Drop, FrameCommand::ProgramBlock, 1),
          {block(0), block(1), block(2)},
          {0x09, 0x09}},
         {"drop the second handshake",
-         fault(Action::Drop, CardCommand::Handshake, -1, 2),
+         fault(Action::Drop, FrameCommand::Handshake, -1, 2),
          {handshake, handshake, handshake},
          {0x01, 0x01}},
         {"drop only the resend of block 1",
-         fault(Action::Drop, CardCommand::ProgramBlock, 1, 2),
+         fault(Action::Drop, FrameCommand::ProgramBlock, 1, 2),
          {block(0), block(1), block(1), block(2)},
          {0x09, 0x09, 0x09}},
         {"garble the second handshake",
-         fault(Action::Garble, CardCommand::Handshake, -1, 2),
+         fault(Action::Garble, FrameCommand::Handshake, -1, 2),
          {handshake, handshake, handshake},
          {0x01, 0xFE, 0x01}},
         {"garble block 0",
-         fault(Action::Garble, CardCommand::ProgramBlock, 0),
+         fault(Action::Garble, FrameCommand::ProgramBlock, 0),
          {block(0), block(1)},
          {0xF6, 0x09}},
-        {"twice", fault(Action::Twice, CardCommand::Initial), {CardFrame::initial(kAddress)}, {0x0B, 0x0B}},
+        {"twice", fault(Action::Twice, FrameCommand::Initial), {CardFrame::initial(kAddress)}, {0x0B, 0x0B}},
         {"lose the first sending of block 1",
-         fault(Action::Lose, CardCommand::ProgramBlock, 1, 1),
+         fault(Action::Lose, FrameCommand::ProgramBlock, 1, 1),
          {block(0), block(1), block(1), block(2)},
          {0x09, 0x09, 0x09}},
         {"late handshake overtaken",
-         fault(Action::Late, CardCommand::Handshake, -1, 0, 100),
+         fault(Action::Late, FrameCommand::Handshake, -1, 0, 100),
          {handshake, getPara},
          {0x05, 0x01}},
     };
@@ -73,14 +73,14 @@ TEST_F(SimCardTest, FaultsChangeOnlyTheChosenReplies) {
 
 TEST_F(SimCardTest, GarbledRepliesChangeEveryByte) {
     auto config = cardConfig();
-    config.faults = {fault(Action::Garble, CardCommand::SearchScreen)};
+    config.faults = {fault(Action::Garble, FrameCommand::SearchScreen)};
     openCard(config);
-    send(CardFrame::bare(kAddress, CardCommand::SearchScreen));
+    send(CardFrame::bare(kAddress, FrameCommand::SearchScreen));
     const auto garbled = reply();
     hid_close(device_);
     config.faults.clear();
     openCard(config);
-    send(CardFrame::bare(kAddress, CardCommand::SearchScreen));
+    send(CardFrame::bare(kAddress, FrameCommand::SearchScreen));
     const auto clean = reply();
     ASSERT_TRUE(garbled && clean);
     for (std::size_t i = 0; i < 64; ++i)
@@ -89,15 +89,15 @@ TEST_F(SimCardTest, GarbledRepliesChangeEveryByte) {
 
 TEST_F(SimCardTest, LateReplyComesAfterItsDelay) {
     auto config = cardConfig();
-    config.faults = {fault(Action::Late, CardCommand::ProgramBlock, 1, 0, 200)};
+    config.faults = {fault(Action::Late, FrameCommand::ProgramBlock, 1, 0, 200)};
     openCard(config);
     const std::uint8_t stream[100] = {};
     send(CardFrame::block(kAddress, stream, 0, 2));
     EXPECT_TRUE(reply(100));
+    // Not before its time, however late this thread gets to read it.
     const auto sent = std::chrono::steady_clock::now();
     send(CardFrame::block(kAddress, stream, 1, 2));
-    EXPECT_FALSE(reply(50));
-    EXPECT_TRUE(reply(2000));
+    EXPECT_TRUE(reply(5000));
     EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(200));
 }
 
@@ -107,8 +107,7 @@ TEST_F(SimCardTest, SlowCardAnswersAfterItsDelay) {
     openCard(config);
     const auto sent = std::chrono::steady_clock::now();
     send(CardFrame::handshake(kAddress));
-    EXPECT_FALSE(reply(30));
-    const auto r = reply(2000);
+    const auto r = reply(5000);
     ASSERT_TRUE(r);
     EXPECT_EQ((*r)[1], 0x01);
     EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(150));
@@ -154,11 +153,14 @@ TEST_F(SimCardTest, VanishingWakesAWaitingRead) {
     openCard(config);
     hid_device* writer = openAnother();
     int result = 0;
+    const int readsBefore = card().readCalls();
     std::thread reader([&] {
         CardFrame::Bytes buffer{};
         result = hid_read_timeout(device_, buffer.data(), 64, -1);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The read waits on the card before the frame that unplugs it is written.
+    while (card().readCalls() == readsBefore)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     write(writer, CardFrame::initial(kAddress));
     reader.join();
     EXPECT_EQ(result, -1);

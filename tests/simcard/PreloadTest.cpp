@@ -1,5 +1,5 @@
-#include "link/CardCommand.h"
 #include "link/CardFrame.h"
+#include "link/FrameCodes.h"
 
 #include <QTemporaryDir>
 
@@ -80,12 +80,12 @@ TEST(SimulatedCardPreload, ReadsTheEnvironmentAndKeepsParametersAcrossProcesses)
     p.addr = 8;
     p.height = 12;
     p.width = 36;
-    EXPECT_EQ(first.exchange(CardFrame::parameters(7, CardCommand::SendPara, p))[1], 0x07);
+    EXPECT_EQ(first.exchange(CardFrame::parameters(7, FrameCommand::SendPara, p))[1], 0x07);
 
     const auto second = LoadedCard::load(folder / "second.so");
     ASSERT_NE(second.open, nullptr);
     EXPECT_EQ(second.exchange(CardFrame::handshake(7))[1], 0) << "the kept address wins over the variable";
-    const auto para = second.exchange(CardFrame::bare(8, CardCommand::GetPara));
+    const auto para = second.exchange(CardFrame::bare(8, FrameCommand::GetPara));
     EXPECT_EQ(para[1], 0x05);
     EXPECT_EQ(para[4], 8);
     EXPECT_EQ(para[5], 12);

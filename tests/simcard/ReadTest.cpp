@@ -34,8 +34,11 @@ TEST_F(SimCardTest, ABlockedReadIsWokenByTheReplyToAWriteFromAnotherThread) {
     hid_device* writer = openAnother();
     std::atomic<int> result{0};
     CardFrame::Bytes buffer{};
+    const int readsBefore = card().readCalls();
     std::thread reader([&] { result = hid_read_timeout(device_, buffer.data(), buffer.size(), -1); });
-    std::this_thread::sleep_for(50ms);
+    // The read waits on the card before the reply that wakes it exists.
+    while (card().readCalls() == readsBefore)
+        std::this_thread::sleep_for(1ms);
     EXPECT_EQ(result, 0) << "nothing to read yet";
     std::thread([&] { write(writer, CardFrame::handshake(kAddress)); }).join();
     reader.join();

@@ -1,6 +1,6 @@
 #include "SimCardFixture.h"
 
-#include "link/CardCommand.h"
+#include "link/FrameCodes.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -24,11 +24,11 @@ TEST_F(SimCardTest, EveryCommandGetsItsReplyWithTheCardsBytes) {
     const ReplyCase cases[] = {
         {"handshake", CardFrame::handshake(kAddress), 0x01, true},
         {"time", CardFrame::time(kAddress, CardTime{}), 0x03, false},
-        {"get para", CardFrame::bare(kAddress, CardCommand::GetPara), 0x05, true},
-        {"send para", CardFrame::parameters(kAddress, CardCommand::SendPara, newPara), 0x07, false},
+        {"get para", CardFrame::bare(kAddress, FrameCommand::GetPara), 0x05, true},
+        {"send para", CardFrame::parameters(kAddress, FrameCommand::SendPara, newPara), 0x07, false},
         {"block", CardFrame::block(kAddress, stream, 0, 1), 0x09, false},
         {"initial", CardFrame::initial(kAddress), 0x0B, false},
-        {"search", CardFrame::bare(kAddress, CardCommand::SearchScreen), 0x0D, true},
+        {"search", CardFrame::bare(kAddress, FrameCommand::SearchScreen), 0x0D, true},
     };
     openCard();
     for (const auto& c : cases) {
@@ -94,7 +94,7 @@ TEST_F(SimCardTest, SendParaAnswersFromTheOldAddressThenMovesToTheNew) {
     p.height = 16;
     p.width = 64;
     p.maxBuffer = 0x2C;
-    send(CardFrame::parameters(kAddress, CardCommand::SendPara, p));
+    send(CardFrame::parameters(kAddress, FrameCommand::SendPara, p));
     const auto ack = reply();
     ASSERT_TRUE(ack);
     EXPECT_EQ((*ack)[0], kAddress);
@@ -152,7 +152,7 @@ TEST_F(SimCardTest, BroadcastParametersTakeEffectWithoutReply) {
     openCard();
     ParaBlock p = cardConfig().para;
     p.addr = 20;
-    send(CardFrame::parameters(CardFrame::kBroadcastAddress, CardCommand::SendPara, p));
+    send(CardFrame::parameters(CardFrame::kBroadcastAddress, FrameCommand::SendPara, p));
     EXPECT_FALSE(reply(100));
     EXPECT_EQ(card().para().addr, 20);
 }

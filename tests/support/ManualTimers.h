@@ -9,7 +9,7 @@
 // while another fires is honoured within the same advance.
 class ManualTimers : public TimerService {
 public:
-    void setClient(TimerClient* client) { client_ = client; }
+    void setClient(TimerClient* client) override { client_ = client; }
     void start(CommandTimer timer, int ms) override;
     void stop(CommandTimer timer) override;
 

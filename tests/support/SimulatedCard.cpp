@@ -1,8 +1,8 @@
 #include "SimulatedCard.h"
 
 #include "SimulatedCardConfig.h"
-#include "link/CardCommand.h"
 #include "link/CardCrc.h"
+#include "link/FrameCodes.h"
 
 #include <algorithm>
 #include <array>
@@ -278,8 +278,7 @@ void SimulatedCard::concurrentCall(const char* fn) {
         ++concurrentCalls_;
         fatal = config_.concurrentCallsFatal;
     }
-    std::cerr << "simulated card: " << fn
-              << " called while another thread was inside hidapi on the same handle\n";
+    std::cerr << "simulated card: " << fn << ": two threads inside hidapi where it allows one\n";
     if (fatal)
         std::abort();
 }
@@ -290,35 +289,35 @@ void SimulatedCard::handleFrameLocked(const ReceivedFrame& frame) {
     const bool answered = b[CardFrame::kAddressOffset] != CardFrame::kBroadcastAddress && !config_.silent;
     int blockIndex = -1;
     CardFrame::Bytes reply{};
-    switch (static_cast<CardCommand>(command)) {
-    case CardCommand::Handshake:
-        reply = parameterReply(code(CardReplyCode::HandshakeReply));
+    switch (static_cast<FrameCommand>(command)) {
+    case FrameCommand::Handshake:
+        reply = parameterReply(code(FrameReply::HandshakeReply));
         break;
-    case CardCommand::SetTime:
+    case FrameCommand::SetTime:
         clock_ = clockFrom(b);
         persistStateLocked();
-        reply = ackReply(code(CardReplyCode::TimeAck));
+        reply = ackReply(code(FrameReply::TimeAck));
         break;
-    case CardCommand::GetPara:
-        reply = parameterReply(code(CardReplyCode::ParaReply));
+    case FrameCommand::GetPara:
+        reply = parameterReply(code(FrameReply::ParaReply));
         break;
-    case CardCommand::SendPara:
+    case FrameCommand::SendPara:
         // The acknowledgement still comes from the old address; the new one counts from then on.
-        reply = ackReply(code(CardReplyCode::ParaAck));
+        reply = ackReply(code(FrameReply::ParaAck));
         para_ = paraFrom(b);
         persistStateLocked();
         break;
-    case CardCommand::ProgramBlock:
+    case FrameCommand::ProgramBlock:
         blockIndex = little16(b, CardFrame::kDataOffset);
         storeBlockLocked(b);
-        reply = ackReply(code(CardReplyCode::BlockAck));
+        reply = ackReply(code(FrameReply::BlockAck));
         break;
-    case CardCommand::Initial:
+    case FrameCommand::Initial:
         ++initialCount_;
-        reply = ackReply(code(CardReplyCode::InitialAck));
+        reply = ackReply(code(FrameReply::InitialAck));
         break;
-    case CardCommand::SearchScreen:
-        reply = parameterReply(code(CardReplyCode::SearchReply));
+    case FrameCommand::SearchScreen:
+        reply = parameterReply(code(FrameReply::SearchReply));
         break;
     default:
         return; // unknown commands go unanswered
@@ -363,7 +362,7 @@ void SimulatedCard::storeBlockLocked(const CardFrame::Bytes& b) {
 bool SimulatedCard::lostOnTheWayLocked(const CardFrame::Bytes& frame) {
     const std::uint8_t command = frame[CardFrame::kCommandOffset];
     const int blockIndex =
-        command == code(CardCommand::ProgramBlock) ? little16(frame, CardFrame::kDataOffset) : -1;
+        command == code(FrameCommand::ProgramBlock) ? little16(frame, CardFrame::kDataOffset) : -1;
     bool lost = false;
     for (std::size_t i = 0; i < config_.faults.size(); ++i) {
         const SimulatedFault& fault = config_.faults[i];

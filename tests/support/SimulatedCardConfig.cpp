@@ -1,6 +1,6 @@
 #include "SimulatedCardConfig.h"
 
-#include "link/CardCommand.h"
+#include "link/FrameCodes.h"
 
 #include <array>
 #include <charconv>
@@ -38,11 +38,11 @@ std::string_view trimmed(std::string_view text) {
 
 // A command by name, or by its own code or its reply's code in hex ("08" and "09" both mean blocks).
 std::optional<std::uint8_t> parseFaultCommand(std::string_view what) {
-    static constexpr std::pair<std::string_view, CardCommand> kNames[] = {
-        {"handshake", CardCommand::Handshake}, {"time", CardCommand::SetTime},
-        {"getpara", CardCommand::GetPara},     {"sendpara", CardCommand::SendPara},
-        {"block", CardCommand::ProgramBlock},  {"initial", CardCommand::Initial},
-        {"search", CardCommand::SearchScreen},
+    static constexpr std::pair<std::string_view, FrameCommand> kNames[] = {
+        {"handshake", FrameCommand::Handshake}, {"time", FrameCommand::SetTime},
+        {"getpara", FrameCommand::GetPara},     {"sendpara", FrameCommand::SendPara},
+        {"block", FrameCommand::ProgramBlock},  {"initial", FrameCommand::Initial},
+        {"search", FrameCommand::SearchScreen},
     };
     for (const auto& [name, command] : kNames)
         if (what == name)
@@ -53,7 +53,7 @@ std::optional<std::uint8_t> parseFaultCommand(std::string_view what) {
     const char* end = what.data() + what.size();
     const auto [stop, error] = std::from_chars(what.data(), end, value, 16);
     if (what.empty() || what.size() > 2 || error != std::errc{} || stop != end ||
-        value > code(CardReplyCode::SearchReply))
+        value > code(FrameReply::SearchReply))
         return std::nullopt;
     return static_cast<std::uint8_t>(value & ~1U); // every even code up to 0x0C is a command
 }
@@ -104,7 +104,7 @@ std::optional<SimulatedFault> parseFault(std::string_view item) {
     fault.command = *command;
     if (parts.size() == 3) {
         const auto block = parseDecimal(parts[2], 0, 65535);
-        if (!block || fault.command != code(CardCommand::ProgramBlock))
+        if (!block || fault.command != code(FrameCommand::ProgramBlock))
             return std::nullopt;
         fault.blockIndex = static_cast<int>(*block);
     }

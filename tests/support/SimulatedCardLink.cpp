@@ -9,35 +9,40 @@
 
 SimulatedCardLink::SimulatedCardLink(std::function<long long()> now) : now_(std::move(now)) {}
 
-bool SimulatedCardLink::open(CardReplyTarget* target) {
+bool SimulatedCardLink::open(const Registration& as) {
     auto& card = SimulatedCard::instance();
-    if (open_)
+    if (open_ || as.target() == nullptr)
         return false;
     openFailure_ = CardOpenFailure::Unknown;
-    if (!card.init())
+    // The library is started once, as the real link does, and never ended in between.
+    if (!libraryStarted_ && !(libraryStarted_ = card.init()))
         return false;
     errno = 0;
     handle_ = card.open(SimulatedCard::kVendorId, SimulatedCard::kProductId);
     if (handle_ == 0) {
         openFailure_ = card.present() ? cardOpenFailureOf(errno) : CardOpenFailure::NotFound;
-        card.exit();
         return false;
     }
     open_ = true;
     closeRequested_ = false;
-    target_ = target;
+    target_ = as.target();
     ++opens_;
     return true;
 }
 
 std::uint64_t SimulatedCardLink::write(const CardFrame::Report& report) {
     Write w;
-    w.sequence = ++writeCount_;
     std::copy(report.begin() + 1, report.end(), w.frame.begin());
     w.at = now_();
-    w.lost = open_ && lose_ && lose_(w.frame);
+    w.dropped = !open_ || closeRequested_;
+    if (w.dropped) {
+        writes_.push_back(w);
+        return 0;
+    }
+    w.sequence = ++writeCount_;
+    w.lost = lose_ && lose_(w.frame);
     writes_.push_back(w);
-    if (open_ && !w.lost) {
+    if (!w.lost) {
         SimulatedCard::instance().write(handle_, report.data(), report.size());
         takeReplies();
         // A reply due at once is read before anything else happens, so it carries this write.
@@ -70,10 +75,11 @@ void SimulatedCardLink::readDue() {
                 burstDue = p.due;
                 ++bursts_;
             }
+            p.reply.burst = bursts_;
             p.read = true;
             p.reply.writesStarted = writeCount_;
-            p.reply.burst = bursts_;
             p.target = target_;
+            p.open = opens_;
         }
     }
 }
@@ -102,7 +108,6 @@ void SimulatedCardLink::releaseClose() {
 void SimulatedCardLink::close() {
     auto& card = SimulatedCard::instance();
     card.close(handle_);
-    card.exit();
     handle_ = 0;
     open_ = false;
     closeRequested_ = false;
@@ -113,11 +118,20 @@ void SimulatedCardLink::close() {
 
 void SimulatedCardLink::deliverReplies() {
     readDue();
-    // Replies read before a close still reach their target, as the reader thread hands them on.
+    // Replies read before a close still reach their target, as the reader thread hands them on,
+    // unless another open has begun since.
     while (!pending_.empty() && pending_.front().read) {
         const Pending next = pending_.front();
         pending_.pop_front();
-        if (next.target != nullptr && !next.target->takeOnReaderThread(next.reply))
+        if (next.target != nullptr && !next.target->takeOnReaderThread(next.reply) && next.open == opens_)
             next.target->cardReply(next.reply);
     }
+}
+
+void SimulatedCardLink::forget(CardReplyTarget& target) {
+    if (target_ == &target)
+        target_ = nullptr;
+    for (Pending& p : pending_)
+        if (p.target == &target)
+            p.target = nullptr;
 }

@@ -52,20 +52,35 @@ private:
     hid_device* dev_;
 };
 
+// hidapi frees its static data in hid_exit: no other thread may be inside the library then.
+std::atomic<int> threadsInLibrary{0};
+
+class InsideLibrary {
+public:
+    InsideLibrary() { threadsInLibrary.fetch_add(1); }
+    ~InsideLibrary() { threadsInLibrary.fetch_sub(1); }
+    InsideLibrary(const InsideLibrary&) = delete;
+    InsideLibrary& operator=(const InsideLibrary&) = delete;
+};
+
 } // namespace
 
 extern "C" {
 
 int HID_API_EXPORT hid_init(void) {
+    InsideLibrary inside;
     return SimulatedCard::instance().init() ? 0 : -1;
 }
 
 int HID_API_EXPORT hid_exit(void) {
+    if (threadsInLibrary.load() != 0)
+        SimulatedCard::instance().concurrentCall("hid_exit while another thread is inside hidapi");
     SimulatedCard::instance().exit();
     return 0;
 }
 
 struct hid_device_info HID_API_EXPORT* hid_enumerate(unsigned short vendor_id, unsigned short product_id) {
+    InsideLibrary inLibrary;
     if ((vendor_id != 0 && vendor_id != SimulatedCard::kVendorId) ||
         (product_id != 0 && product_id != SimulatedCard::kProductId))
         return nullptr;
@@ -107,6 +122,7 @@ void HID_API_EXPORT hid_free_enumeration(struct hid_device_info* devs) {
 
 HID_API_EXPORT hid_device* hid_open(unsigned short vendor_id, unsigned short product_id,
                                     const wchar_t* serial_number) {
+    InsideLibrary inLibrary;
     // The first card found, or the first with that serial number.
     for (int n = 1; n <= SimulatedCard::pluggedCount(); ++n) {
         SimulatedCard& card = SimulatedCard::card(n);
@@ -126,6 +142,7 @@ HID_API_EXPORT hid_device* hid_open(unsigned short vendor_id, unsigned short pro
 }
 
 HID_API_EXPORT hid_device* hid_open_path(const char* path) {
+    InsideLibrary inLibrary;
     if (path == nullptr)
         return nullptr;
     for (int n = 1; n <= SimulatedCard::pluggedCount(); ++n) {
@@ -146,6 +163,7 @@ HID_API_EXPORT hid_device* hid_open_path(const char* path) {
 int HID_API_EXPORT hid_write(hid_device* dev, const unsigned char* data, size_t length) {
     if (dev == nullptr)
         return -1;
+    InsideLibrary inLibrary;
     InsideDevice inside(dev, "hid_write");
     return dev->card->write(dev->handle, data, length);
 }
@@ -153,6 +171,7 @@ int HID_API_EXPORT hid_write(hid_device* dev, const unsigned char* data, size_t 
 int HID_API_EXPORT hid_read_timeout(hid_device* dev, unsigned char* data, size_t length, int milliseconds) {
     if (dev == nullptr)
         return -1;
+    InsideLibrary inLibrary;
     InsideDevice inside(dev, "hid_read_timeout");
     return dev->card->read(dev->handle, data, length, milliseconds);
 }
@@ -160,6 +179,7 @@ int HID_API_EXPORT hid_read_timeout(hid_device* dev, unsigned char* data, size_t
 int HID_API_EXPORT hid_read(hid_device* dev, unsigned char* data, size_t length) {
     if (dev == nullptr)
         return -1;
+    InsideLibrary inLibrary;
     InsideDevice inside(dev, "hid_read");
     return dev->card->read(dev->handle, data, length, dev->nonblocking ? 0 : -1);
 }
@@ -183,6 +203,7 @@ int HID_API_EXPORT hid_get_feature_report(hid_device*, unsigned char*, size_t) {
 void HID_API_EXPORT hid_close(hid_device* dev) {
     if (dev == nullptr)
         return;
+    InsideLibrary inLibrary;
     const bool alone = dev->callers.fetch_add(1) == 0;
     if (!alone)
         dev->card->concurrentCall("hid_close");

@@ -4,7 +4,8 @@
 
 #include "EventLoopWaiter.h"
 #include "SimulatedCard.h"
-#include "commands/CardCommands.h"
+#include "SimulatedCardConfig.h"
+#include "commands/EditorCommandMachine.h"
 #include "program/ProgramFile.h"
 #include "program/ProgramList.h"
 #include "ui/window/CommandToolBar.h"
@@ -61,6 +62,40 @@ TEST(MainWindowCard, SendShowsProgressAndNamesAnItemThatLightsNothing) {
     const QString status = w->statusLine()->statusText();
     EXPECT_TRUE(status.contains(w->texts().message(StatusMessage::ProgramSent).trimmed()));
     EXPECT_TRUE(status.contains(w->program().items().front().name)) << status.toStdString();
+
+    // The next command starts with an empty bar: the last transfer's says nothing of it.
+    w->action(Command::CheckTime)->trigger();
+    EXPECT_EQ(progress->value(), 0);
+    EXPECT_NE(progress->maximum(), progress->value());
+    ASSERT_TRUE(runEventsUntil([&] { return idle(*w); }, 10s));
+}
+
+// A send that fails halfway says how many blocks the sign got and that its old program may be
+// gone; a card that opens and stays silent is not a card that is not there.
+TEST(MainWindowCard, AFailedSendSaysHowFarItGot) {
+    SimulatedCardConfig config = cardAt1();
+    config.faults = parseSimulatedFaults("drop:block:3").value();
+    SimulatedCard::instance().reset(config);
+    WindowFolder folder(kCardAt1);
+    ScriptedFileChooser files;
+    auto w = folder.openWindow(files);
+    for (int i = 0; i < 3; ++i) // 8 blocks
+        w->action(Command::AddTime)->trigger();
+    w->action(Command::Send)->trigger();
+    ASSERT_TRUE(runEventsUntil([&] { return idle(*w); }, 10s));
+    EXPECT_EQ(w->statusLine()->statusText(), w->texts().message(StatusMessage::NoReply));
+    const QString causes = w->statusLine()->statusPane()->toolTip();
+    EXPECT_TRUE(causes.contains(QStringLiteral("the sign got 3 of the 8 blocks"))) << causes.toStdString();
+    EXPECT_TRUE(causes.contains(QStringLiteral("old program"))) << causes.toStdString();
+
+    SimulatedCardConfig silent = cardAt1();
+    silent.silent = true;
+    SimulatedCard::instance().reset(silent);
+    w->action(Command::CheckTime)->trigger();
+    ASSERT_TRUE(runEventsUntil([&] { return idle(*w); }, 10s));
+    EXPECT_EQ(w->statusLine()->statusText(), u'\t' + w->texts().lookup(QStringLiteral("cardSilent")));
+    EXPECT_TRUE(w->statusLine()->statusPane()->toolTip().contains(QStringLiteral("Detect")));
+    EXPECT_FALSE(w->statusLine()->statusPane()->toolTip().contains(QStringLiteral("app.ini")));
 }
 
 TEST(MainWindowCard, SearchReplyMovesThePreviewAndRewritesTheConnection) {

@@ -9,6 +9,7 @@
 #include "screen/ScreenPara.h"
 #include "ui/window/CommandToolBar.h"
 #include "ui/window/MainMenu.h"
+#include "ui/window/EditorCardSession.h"
 #include "ui/window/MainWindow.h"
 #include "ui/look/Mnemonic.h"
 #include "ui/preview/PagesWindow.h"
@@ -79,7 +80,7 @@ TEST(MainWindow, FirstStartWithoutSettingsFile) {
     EXPECT_EQ(w->statusLine()->connectionText(), QStringLiteral("\tUSB,0,16*64"));
     // Pane 0 names the program file shortly after the start.
     const QString expected = u'\t' + folder.file("user/Default.xml");
-    EXPECT_TRUE(runEventsUntil([&] { return w->statusLine()->statusText() == expected; }, 1000ms))
+    EXPECT_TRUE(runEventsUntil([&] { return w->statusLine()->statusText() == expected; }))
         << w->statusLine()->statusText().toStdString();
 
     // The client area is painted in the window's own colour around the controls.
@@ -172,14 +173,17 @@ TEST(MainWindow, StatusMessageGivesWayToTheFileTwoSecondsAfterTheLast) {
     auto w = folder.openWindow(files);
     StatusLine* status = w->statusLine();
     const QString path = u'\t' + w->settings().xmlFileName;
-    ASSERT_TRUE(runEventsUntil([&] { return status->statusText() == path; }, 1000ms));
+    ASSERT_TRUE(runEventsUntil([&] { return status->statusText() == path; }));
 
+    // However long the wait, the second message starts its 2 s anew.
     w->showStatusMessage(QStringLiteral("\tfirst"));
-    runEventsFor(1000ms);
+    runEventsFor(200ms);
+    ASSERT_EQ(status->statusText(), QStringLiteral("\tfirst"));
+    const int left = status->statusTimerRemaining();
     w->showStatusMessage(QStringLiteral("\tsecond"));
-    runEventsFor(1500ms);
-    EXPECT_EQ(status->statusText(), QStringLiteral("\tsecond")) << "the second message lost its full 2 s";
-    EXPECT_TRUE(runEventsUntil([&] { return status->statusText() == path; }, 1500ms));
+    EXPECT_GT(status->statusTimerRemaining(), left) << "the second message lost its full 2 s";
+    EXPECT_LE(status->statusTimerRemaining(), StatusLine::kStatusMs);
+    EXPECT_TRUE(runEventsUntil([&] { return status->statusText() == path; }));
 
     // The version text goes the same way.
     w->action(Command::Version)->trigger();
@@ -434,10 +438,14 @@ TEST(MainWindow, MenusToolbarAndTreeMenusShareTheCommandsAndTheirState) {
     };
     const int all = enabledCount();
     const int toolEntries = static_cast<int>(w->mainMenu()->toolMenu()->actions().size());
-    w->controller().setToolbarEnabled(false);
+    // What a card command's start and end do to them.
+    w->controller().card().jobStarted(CardJob::CheckTime);
     EXPECT_EQ(enabledCount(), toolEntries) << "the toolbar waits; the Tool menu answers with why";
     EXPECT_TRUE(w->action(Command::AddText)->isEnabled()) << "the tree's menus stay usable";
-    w->controller().setToolbarEnabled(true);
+    CardOutcome end;
+    end.job = CardJob::CheckTime;
+    end.status = CommandStatus::TimeSet;
+    w->controller().card().jobEnded(end);
     EXPECT_EQ(enabledCount(), all);
 }
 

@@ -4,7 +4,7 @@
 
 #include "EventLoopWaiter.h"
 #include "SimulatedCard.h"
-#include "commands/CardCommands.h"
+#include "commands/EditorCommandMachine.h"
 #include "encode/ProgramEncoder.h"
 #include "encode/StreamPages.h"
 #include "program/ProgramList.h"

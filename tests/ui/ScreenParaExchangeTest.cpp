@@ -3,8 +3,9 @@
 
 #include "EventLoopWaiter.h"
 #include "SimulatedCard.h"
-#include "commands/CardCommands.h"
+#include "commands/EditorCommandMachine.h"
 #include "commands/ParameterExchange.h"
+#include "link/HidLink.h"
 #include "ui/screen/ScreenChoicePanel.h"
 #include "ui/window/StatusLine.h"
 #include "ui/window/StatusPane.h"
@@ -64,8 +65,8 @@ TEST(ScreenParaExchange, TheStatusIsHeardWholeWithItsCauses) {
     SimulatedCardConfig absent = cardAt1();
     absent.present = false;
     SimulatedCard::instance().reset(absent);
-    ASSERT_TRUE(runEventsUntil([] { return !SimulatedCard::instance().isOpen(); }, 5s));
-    runEventsFor(150ms); // the link rests after its close
+    // Once the link has closed, the next exchange finds it free.
+    ASSERT_TRUE(runEventsUntil([] { return !HidLink::shared()->isOpen(); }, 5s));
     f.click(ScreenParaDialog::GetPara);
     EXPECT_EQ(heard->text(QAccessible::Name), message(f, StatusMessage::LinkFailed).trimmed());
     EXPECT_TRUE(heard->text(QAccessible::Description).contains(QStringLiteral("lsusb")))
@@ -124,8 +125,15 @@ TEST(ScreenParaExchange, SendParaWritesTheBlockTheListsShow) {
     EXPECT_EQ(sent.bat, 0);
     EXPECT_EQ(sent.maxBuffer, 300 & 0xFF);
     EXPECT_EQ(f.window->settings().screenPara.addr, 0) << "sending is no Apply";
-    // The status pane is emptied two seconds after the end.
+    // The status pane is emptied two seconds after the end, unless another exchange begins.
+    EXPECT_TRUE(f.dialog->statusFades());
     EXPECT_TRUE(runEventsUntil([&] { return f.dialog->statusText().isEmpty(); }, 5s));
+    f.click(ScreenParaDialog::SendPara);
+    ASSERT_TRUE(runEventsUntil([&] { return exchangeOver(f); }, 5s));
+    f.click(ScreenParaDialog::GetPara);
+    EXPECT_FALSE(f.dialog->statusFades()) << "the last end would clear this exchange's message";
+    EXPECT_EQ(f.dialog->statusText(), message(f, StatusMessage::ReadingParameters));
+    ASSERT_TRUE(runEventsUntil([&] { return exchangeOver(f); }, 5s));
 }
 
 TEST(ScreenParaExchange, ACardThatDoesNotAnswerEndsWithItsMessageAndUnlockedControls) {
@@ -133,7 +141,7 @@ TEST(ScreenParaExchange, ACardThatDoesNotAnswerEndsWithItsMessageAndUnlockedCont
         const char* what;
         SimulatedCardConfig config;
         ScreenParaDialog::Button button;
-        StatusMessage message;
+        StatusMessage message; // or, for a card that opened and stayed silent, its own text
     } cases[] = {
         {"silent",
          [] {
@@ -164,7 +172,10 @@ TEST(ScreenParaExchange, ACardThatDoesNotAnswerEndsWithItsMessageAndUnlockedCont
         f.type(QStringLiteral("888"));
         f.click(c.button);
         ASSERT_TRUE(runEventsUntil([&] { return exchangeOver(f); }, 5s));
-        EXPECT_EQ(f.dialog->statusText(), message(f, c.message));
+        const bool silent = c.config.silent;
+        EXPECT_EQ(f.dialog->statusText(), silent
+                                              ? u'\t' + f.window->texts().lookup(QStringLiteral("cardSilent"))
+                                              : message(f, c.message));
         EXPECT_TRUE(f.lockableEnabled());
         EXPECT_TRUE(runEventsUntil([] { return !SimulatedCard::instance().isOpen(); }, 5s));
     }
@@ -197,8 +208,7 @@ TEST(ScreenParaExchange, ClosingTheWindowDuringAnExchangeEndsIt) {
         EXPECT_EQ(f.dialog->exchange().state().status, CommandStatus::Stopped);
         EXPECT_TRUE(f.lockableEnabled());
 
-        ASSERT_TRUE(runEventsUntil([] { return !SimulatedCard::instance().isOpen(); }, 5s));
-        runEventsFor(20ms); // the link notes the close just after the card's handle goes
+        ASSERT_TRUE(runEventsUntil([] { return !HidLink::shared()->isOpen(); }, 5s));
         f.window->action(Command::CheckTime)->trigger();
         ASSERT_TRUE(runEventsUntil([&] { return !f.window->commands().isRunning(); }, 5s));
         EXPECT_EQ(f.window->commands().state().status, CommandStatus::TimeSet);

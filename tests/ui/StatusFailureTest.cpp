@@ -5,11 +5,11 @@
 
 #include "EventLoopWaiter.h"
 #include "SimulatedCard.h"
-#include "commands/CardCommands.h"
+#include "commands/EditorCommandMachine.h"
+#include "ui/preview/PreviewPicture.h"
 #include "ui/window/CommandToolBar.h"
 #include "ui/window/MainMenu.h"
 #include "ui/window/MainWindow.h"
-#include "ui/preview/PreviewPicture.h"
 #include "ui/window/StatusLine.h"
 #include "ui/window/StatusPane.h"
 
@@ -44,16 +44,16 @@ TEST(StatusFailure, AFailureStaysUntilTheNextCommandOrAClickWhileASuccessFades) 
     StatusPane* pane = status->statusPane();
     status->setStatusMs(50); // the fade, shortened: a failure must outlast it ten times over
     const QString path = u'\t' + w->settings().xmlFileName;
-    ASSERT_TRUE(runEventsUntil([&] { return status->statusText() == path; }, 1000ms));
+    ASSERT_TRUE(runEventsUntil([&] { return status->statusText() == path; }));
 
     w->action(Command::Version)->trigger();
     EXPECT_NE(status->statusText(), path);
-    EXPECT_TRUE(runEventsUntil([&] { return status->statusText() == path; }, 1000ms)) << "a success fades";
+    EXPECT_TRUE(runEventsUntil([&] { return status->statusText() == path; })) << "a success fades";
 
     const QString failed = message(*w, StatusMessage::LinkFailed);
     const auto fail = [&] {
         w->action(Command::CheckTime)->trigger();
-        ASSERT_TRUE(runEventsUntil([&] { return !w->commands().isRunning(); }, 2000ms));
+        ASSERT_TRUE(runEventsUntil([&] { return !w->commands().isRunning(); }));
         ASSERT_EQ(status->statusText(), failed);
     };
     fail();
@@ -79,23 +79,25 @@ TEST(StatusFailure, AFailureStaysUntilTheNextCommandOrAClickWhileASuccessFades) 
 }
 
 // A card command asked for from the Tool menu while another runs is refused aloud; the running
-// command goes on undisturbed, and a click brings its own text back.
+// command goes on undisturbed, and a click brings its own text back. The command that runs is a
+// send to every card (address 255): paced by its own timer, with no reply to wait for, it can
+// take longer on a loaded machine but cannot fail.
 TEST(StatusFailure, ACardCommandDuringAnotherSaysWhyItDoesNotRun) {
-    SimulatedCardConfig slow = cardAt1();
-    slow.replyDelayMs = 400;
-    SimulatedCard::instance().reset(slow);
-    WindowFolder folder(kCardAt1);
+    SimulatedCard::instance().reset(cardAt1());
+    WindowFolder folder(QStringLiteral("[App]\nlanguage=3\nhostAddr=255\nport=21\n"));
     ScriptedFileChooser files;
     auto w = folder.openWindow(files);
     StatusLine* status = w->statusLine();
     const QString busy = u'\t' + w->texts().lookup(QStringLiteral("busy"));
     ASSERT_FALSE(busy.trimmed().isEmpty());
+    for (int i = 0; i < 3; ++i) // 8 paced blocks
+        w->action(Command::AddTime)->trigger();
 
-    w->action(Command::CheckTime)->trigger();
+    w->action(Command::Send)->trigger();
     ASSERT_TRUE(w->commands().isRunning());
     EXPECT_FALSE(w->toolBar()->isEnabled());
-    for (const Command c :
-         {Command::Initial, Command::SendMenu, Command::SearchScreen, Command::UpdateFirmware}) {
+    for (const Command c : {Command::Initial, Command::SendMenu, Command::SearchScreen, Command::CheckTime,
+                            Command::UpdateFirmware}) {
         SCOPED_TRACE(static_cast<int>(c));
         QAction* entry = w->action(c);
         ASSERT_TRUE(w->mainMenu()->toolMenu()->actions().contains(entry));
@@ -103,15 +105,18 @@ TEST(StatusFailure, ACardCommandDuringAnotherSaysWhyItDoesNotRun) {
         entry->trigger();
         EXPECT_EQ(status->statusText(), busy);
         EXPECT_TRUE(status->showsFailure());
-        EXPECT_EQ(w->commands().state().command, CardCommands::kCheckTime);
+        EXPECT_EQ(w->commands().state().job, CardJob::Send);
         EXPECT_FALSE(w->toolBar()->isEnabled());
     }
+    // The click may let a pacing step run, but the send has blocks left after it.
     QTest::mouseClick(w->preview(), Qt::LeftButton);
-    EXPECT_EQ(status->statusText(), message(*w, StatusMessage::SettingClock));
+    ASSERT_TRUE(w->commands().isRunning());
+    EXPECT_EQ(status->statusText(), message(*w, StatusMessage::Sending));
 
-    ASSERT_TRUE(runEventsUntil([&] { return !w->commands().isRunning(); }, 5s));
-    EXPECT_EQ(w->commands().state().status, CommandStatus::TimeSet);
-    EXPECT_EQ(status->statusText(), message(*w, StatusMessage::ClockSet));
+    ASSERT_TRUE(runEventsUntil([&] { return !w->commands().isRunning(); }, 10s));
+    EXPECT_EQ(w->commands().state().status, CommandStatus::ProgramSent);
+    EXPECT_EQ(status->statusText(), message(*w, StatusMessage::ProgramSent));
     EXPECT_TRUE(w->toolBar()->isEnabled());
     EXPECT_EQ(SimulatedCard::instance().initialCount(), 0) << "the refused Initial never reached the card";
+    EXPECT_FALSE(SimulatedCard::instance().clockSet()) << "nor the refused clock";
 }

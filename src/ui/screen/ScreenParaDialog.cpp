@@ -2,17 +2,18 @@
 
 #include "app/AppSettings.h"
 #include "app/UiText.h"
-#include "commands/ParameterExchange.h"
-#include "commands/QtTimerService.h"
-#include "link/HidLink.h"
+#include "commands/CardOutcome.h"
+#include "commands/CardSession.h"
+#include "commands/CardWords.h"
+#include "commands/FailureHints.h"
 #include "screen/ScreenFile.h"
 #include "screen/ScreenPara.h"
+#include "ui/look/WindowLook.h"
 #include "ui/screen/AccessCodeBox.h"
-#include "ui/window/ClickWatch.h"
 #include "ui/screen/SavedSetupTable.h"
 #include "ui/screen/ScreenChoicePanel.h"
+#include "ui/window/ClickWatch.h"
 #include "ui/window/StatusPane.h"
-#include "ui/look/WindowLook.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -51,10 +52,10 @@ QStringList headings(const UiText* texts) {
 
 } // namespace
 
-ScreenParaDialog::ScreenParaDialog(AppSettings& settings, const UiText& texts, HidLink& link, QWidget* parent)
+ScreenParaDialog::ScreenParaDialog(AppSettings& settings, const UiText& texts, QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      settings_(settings), texts_(texts), link_(link) {
+      settings_(settings), texts_(texts) {
     setModal(false);
     WindowLook::paintBackground(this);
 
@@ -66,10 +67,10 @@ ScreenParaDialog::ScreenParaDialog(AppSettings& settings, const UiText& texts, H
     buildStatusBar();
     buildLayout();
 
-    timers_ = std::make_unique<QtTimerService>(timerRelay_);
-    exchange_ = std::make_unique<ParameterExchange>(*this, link_, *timers_, settings_.screenPara, texts_);
-    exchange_->setSettingsPath(settings_.iniPath);
-    timerRelay_.setClient(exchange_.get());
+    session_ = std::make_unique<CardSession>(*this, settings_.screenPara);
+    statusFade_ = new QTimer(this);
+    statusFade_->setSingleShot(true);
+    connect(statusFade_, &QTimer::timeout, this, [this] { showPanelStatus({}); });
 
     setPanelControlsEnabled(false);
     loadFromSettings();
@@ -80,10 +81,9 @@ ScreenParaDialog::ScreenParaDialog(AppSettings& settings, const UiText& texts, H
         saved_->appendRow(entry);
 }
 
+// The session goes first, telling nobody: a running exchange stops, its replies are dropped.
 ScreenParaDialog::~ScreenParaDialog() {
-    timerRelay_.setClient(nullptr);
-    exchange_->stop();
-    link_.forget(exchange_.get());
+    session_.reset();
 }
 
 QTableWidget* ScreenParaDialog::savedList() const {
@@ -137,8 +137,9 @@ void ScreenParaDialog::buildButtons() {
     connect(buttons_[Edit], &QPushButton::clicked, this, &ScreenParaDialog::editRow);
     connect(buttons_[Delete], &QPushButton::clicked, this, &ScreenParaDialog::deleteRow);
     connect(buttons_[Apply], &QPushButton::clicked, this, &ScreenParaDialog::apply);
-    connect(buttons_[GetPara], &QPushButton::clicked, this, [this] { exchange_->getPara(); });
-    connect(buttons_[SendPara], &QPushButton::clicked, this, [this] { exchange_->sendPara(); });
+    connect(buttons_[GetPara], &QPushButton::clicked, this, [this] { session_->getPara(); });
+    connect(buttons_[SendPara], &QPushButton::clicked, this,
+            [this] { session_->sendPara(paraBlockFromLists()); });
 }
 
 void ScreenParaDialog::buildStatusBar() {
@@ -230,7 +231,7 @@ void ScreenParaDialog::showFromMenu() {
     raise();
     activateWindow();
     // The lists are locked while an exchange reads them or fills them.
-    if (!exchange_->isRunning())
+    if (!session_->isRunning())
         loadFromSettings();
     writeSummary();
 }
@@ -320,8 +321,32 @@ ParaBlock ScreenParaDialog::paraBlockFromLists() const {
     return choices_->paraBlock(settings_.screenPara.max_buffer_size);
 }
 
-void ScreenParaDialog::showParameterReply(const ParameterReply& reply) {
+void ScreenParaDialog::jobStarted(CardJob job) {
+    // The end of an earlier exchange must not clear this one's message.
+    statusFade_->stop();
+    showPanelStatus({CardWords::running(job, texts_), StatusKind::Running, {}});
+    setPanelControlsEnabled(false);
+}
+
+void ScreenParaDialog::parametersRead(const ParameterReply& reply) {
     choices_->showReply(reply);
+}
+
+void ScreenParaDialog::jobEnded(const CardOutcome& outcome) {
+    setPanelControlsEnabled(true);
+    // As with the editor's commands, no message says "stopped": the pane is emptied.
+    if (outcome.status == CommandStatus::Stopped) {
+        showPanelStatus({});
+        return;
+    }
+    if (!succeeded(outcome.status)) {
+        showPanelStatus({CardWords::ended(outcome, texts_), StatusKind::Failed,
+                         FailureHints::explain(outcome, settings_.screenPara, settings_.iniPath, texts_,
+                                               FailureHints::Audience::Editor)});
+        return;
+    }
+    showPanelStatus({CardWords::ended(outcome, texts_), StatusKind::Done, {}});
+    statusFade_->start(kStatusFadeMs);
 }
 
 void ScreenParaDialog::addRow() {
@@ -362,7 +387,7 @@ bool ScreenParaDialog::saveScreenList() const {
 }
 
 void ScreenParaDialog::endExchange() {
-    exchange_->stop();
+    session_->stop();
 }
 
 void ScreenParaDialog::done(int result) {

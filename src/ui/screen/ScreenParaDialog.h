@@ -1,11 +1,14 @@
 #pragma once
 
-#include "commands/ParameterExchangeHost.h"
-#include "commands/TimerRelay.h"
+#include "app/StatusNote.h"
+#include "commands/CardSession.h"
+#include "commands/CardSessionListener.h"
+#include "link/ParaBlock.h"
 #include "screen/ScreenParaEntry.h"
 #include "ui/look/Mnemonic.h"
 
 #include <QDialog>
+#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -13,15 +16,12 @@
 
 class AccessCodeBox;
 class ClickWatch;
-class HidLink;
-class ParameterExchange;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QTableWidget;
-class QtTimerService;
 class SavedSetupTable;
 class ScreenChoicePanel;
 class StatusPane;
@@ -30,21 +30,23 @@ struct AppSettings;
 struct ScreenPara;
 
 // The screen set-up window: the saved set-ups, the nine lists of the current one, the host
-// address, and the exchange of parameters with the card. Locked until the access code is typed.
-// Closing it only hides it; it lives as long as the main window. Laid out to the classic window's
-// places at the default font; it grows with larger fonts and longer captions.
-class ScreenParaDialog : public QDialog, public ParameterExchangeHost {
+// address, and the exchange of parameters with the card through a card session of its own, whose
+// ends it puts into words in its status pane. Locked until the access code is typed. Closing it
+// only hides it; it lives as long as the main window. Laid out to the classic window's places at
+// the default font; it grows with larger fonts and longer captions.
+class ScreenParaDialog : public QDialog, public CardSessionListener {
     Q_OBJECT
 public:
     // The status panes' widths at the default font.
     static constexpr int kStatusPaneWidth = 425;
     static constexpr int kSummaryPaneWidth = 300;
+    static constexpr int kStatusFadeMs = 2000; // how long a success stays in the status pane
     enum Button { Add, Edit, Delete, Apply, GetPara, SendPara };
     static constexpr int kButtonCount = 6;
 
-    // Reads the saved set-ups from the settings' screen file. The settings, texts and link stay
-    // the main window's and must outlive the dialog.
-    ScreenParaDialog(AppSettings& settings, const UiText& texts, HidLink& link, QWidget* parent = nullptr);
+    // Reads the saved set-ups from the settings' screen file. The settings and texts stay the main
+    // window's and must outlive the dialog.
+    ScreenParaDialog(AppSettings& settings, const UiText& texts, QWidget* parent = nullptr);
     ~ScreenParaDialog() override;
 
     // System > Setting: fresh captions, the lists as the settings stand, the summary.
@@ -60,15 +62,22 @@ public:
     // "\tUSB,0,16*64,RGB,Low,595,0,Show": the labels of a screen set-up in one line.
     static QString summary(const ScreenPara& screen);
 
-    // ParameterExchangeHost
-    void showPanelStatus(const StatusNote& note) override;
-    void setPanelControlsEnabled(bool enabled) override;
-    ParaBlock paraBlockFromLists() const override;
-    void showParameterReply(const ParameterReply& reply) override;
+    // The status pane; an empty text clears it. A success gives way after 2 s, a failure stays
+    // until the next exchange or a click in the window.
+    void showPanelStatus(const StatusNote& note);
+    // The parameter block as the lists stand at this moment.
+    ParaBlock paraBlockFromLists() const;
+
+    // CardSessionListener
+    void jobStarted(CardJob job) override;
+    // An exchange asked for while one runs is ignored: the buttons wait meanwhile.
+    void jobRefused(CardJob, CardRefusal, const QString&) override {}
+    void parametersRead(const ParameterReply& reply) override;
+    void jobEnded(const CardOutcome& outcome) override;
 
     std::vector<ScreenParaEntry> entries() const;
     bool isUnlocked() const { return unlocked_; }
-    const ParameterExchange& exchange() const { return *exchange_; }
+    const ParameterExchange& exchange() const { return session_->exchange(); }
     QTableWidget* savedList() const;
     ScreenChoicePanel* choices() const { return choices_; }
     QComboBox* hostAddrList() const { return hostList_; }
@@ -77,6 +86,8 @@ public:
     QLabel* hostAddrLabel() const { return hostLabel_; }
     QPushButton* button(Button b) const { return buttons_.at(b); }
     QString statusText() const { return statusText_; }
+    // A success shown will give way (2 s after it was shown).
+    bool statusFades() const { return statusFade_->isActive(); }
     QString summaryText() const { return summaryText_; }
     StatusPane* statusPane() const { return statusPane_; }
     StatusPane* summaryPane() const { return summaryPane_; }
@@ -107,14 +118,13 @@ private:
     void deleteRow();
     void loadRow(int row);
     void apply();
+    void setPanelControlsEnabled(bool enabled);
     void enableControls();
 
     AppSettings& settings_;
     const UiText& texts_;
-    HidLink& link_;
-    TimerRelay timerRelay_;
-    std::unique_ptr<QtTimerService> timers_;
-    std::unique_ptr<ParameterExchange> exchange_;
+    std::unique_ptr<CardSession> session_;
+    QTimer* statusFade_ = nullptr; // empties the pane 2 s after a success
 
     SavedSetupTable* saved_ = nullptr;
     ScreenChoicePanel* choices_ = nullptr;

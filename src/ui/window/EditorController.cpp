@@ -3,17 +3,14 @@
 #include "app/AppVersion.h"
 #include "app/HelpManual.h"
 #include "app/ImageEditor.h"
-#include "commands/CardCommands.h"
-#include "commands/CommandStatus.h"
-#include "commands/QtTimerService.h"
 #include "encode/ProgramEncoder.h"
-#include "encode/UnlitItems.h"
 #include "link/CardDevice.h"
-#include "link/HidLink.h"
+#include "link/ParameterReply.h"
 #include "program/ProgramFile.h"
 #include "screen/ScreenFile.h"
 #include "ui/window/CommandActions.h"
 #include "ui/window/CommandToolBar.h"
+#include "ui/window/EditorCardSession.h"
 #include "ui/panel/ItemPropertyPanel.h"
 #include "ui/window/MainMenu.h"
 #include "ui/preview/PreviewPicture.h"
@@ -65,10 +62,11 @@ EditorController::EditorController(const QString& folder, FileChooser* files, QW
 }
 
 EditorController::~EditorController() {
-    timerRelay_.setClient(nullptr);
-    if (link_ && commands_)
-        link_->forget(commands_.get());
     program_.setObserver(nullptr);
+}
+
+const EditorCommandMachine& EditorController::commands() const {
+    return card_->machine();
 }
 
 void EditorController::start(const EditorViews& views) {
@@ -88,27 +86,24 @@ void EditorController::start(const EditorViews& views) {
     readStartProgram();
     encoder_ = std::make_unique<ProgramEncoder>(settings_.dataFolder);
     encoder_->setTextColor(settings_.color);
-    link_ = std::make_unique<HidLink>();
+    card_ = std::make_unique<EditorCardSession>(
+        settings_, texts_, program_, *encoder_, *views_.statusLine, *views_.toolBar,
+        [this](const ParameterReply& reply) { takeOverSearchReply(reply); });
     // The card chosen in the connection pane: for this run's commands and the next start.
-    link_->chooseCard(settings_.cardDevice);
+    card_->chooseCard(settings_.cardDevice);
     views_.statusLine->showChosenCard(settings_.cardDevice);
     views_.statusLine->setCardSource([] { return CardDevice::connected(); });
     connect(views_.statusLine, &StatusLine::cardChosen, this, [this](const QString& key) {
         settings_.cardDevice = key;
-        link_->chooseCard(key);
+        card_->chooseCard(key);
         settings_.saveSettings();
     });
-    // The link's threads wait until a command opens it, so the screen window can come after them.
-    screenDialog_ = std::make_unique<ScreenParaDialog>(settings_, texts_, *link_, &window_);
+    screenDialog_ = std::make_unique<ScreenParaDialog>(settings_, texts_, &window_);
+    card_->setScreenWindow(screenDialog_.get());
     connect(screenDialog_.get(), &ScreenParaDialog::applied, this, [this] {
         placePreview();
         views_.panel->refreshPreview();
     });
-    timers_ = std::make_unique<QtTimerService>(timerRelay_);
-    commands_ = std::make_unique<CardCommands>(*this, *link_, *timers_, settings_.screenPara, texts_,
-                                               program_, *encoder_);
-    commands_->setSettingsPath(settings_.iniPath);
-    timerRelay_.setClient(commands_.get());
     views_.statusLine->startStatusTimer(StatusLine::kFirstStatusMs);
     if (!startMessage_.isEmpty())
         showFailure(startMessage_);
@@ -141,12 +136,14 @@ void EditorController::connectActions() {
     on(Command::Save, [this] { saveProgram(); });
     on(Command::SaveAs, [this] { saveProgramAs(); });
     on(Command::Exit, [this] { window_.close(); });
-    on(Command::UpdateFirmware, [this] { commands_->updateFirmware(); });
-    on(Command::Initial, [this] { commands_->initial(); });
-    on(Command::CheckTime, [this] { commands_->checkTime(); });
-    on(Command::SearchScreen, [this] { commands_->searchScreen(); });
-    on(Command::SendMenu, [this] { send(true); });
-    on(Command::Send, [this] { send(false); });
+    // A panel that cannot be stored (its rich-text file) stops a send; the panel said why.
+    const auto commitPanel = [this] { return views_.tree->commitSelected(); };
+    on(Command::UpdateFirmware, [this] { card_->updateFirmware(); });
+    on(Command::Initial, [this] { card_->initial(); });
+    on(Command::CheckTime, [this] { card_->checkTime(); });
+    on(Command::SearchScreen, [this] { card_->searchScreen(); });
+    on(Command::SendMenu, [this, commitPanel] { card_->send(true, commitPanel); });
+    on(Command::Send, [this, commitPanel] { card_->send(false, commitPanel); });
     on(Command::Setting, [this] { screenDialog_->showFromMenu(); });
     on(Command::ImageEditor, [this] { startImageEditor(); });
     on(Command::ViewHelp, [this] { viewHelp(); });
@@ -298,23 +295,6 @@ void EditorController::stopAsking() {
     saver_->setUnattended(true);
 }
 
-void EditorController::send(bool fromMenu) {
-    // The running send keeps its list of items that light nothing.
-    if (commands_->refusedWhileRunning())
-        return;
-    // A panel that cannot be stored (its rich-text file) stops the send; the panel said why.
-    if (!views_.tree->commitSelected())
-        return;
-    encoder_->setTextColor(settings_.color);
-    unlitNames_.clear();
-    committedForSend_ = true;
-    if (fromMenu)
-        commands_->sendFromMenu();
-    else
-        commands_->sendFromToolbar();
-    committedForSend_ = false;
-}
-
 void EditorController::viewHelp() {
     const QString path = settings_.shareFolder + HelpManual::fileFor(settings_.language);
     if (!QFileInfo::exists(path))
@@ -342,63 +322,6 @@ void EditorController::showFailure(const QString& text, const QStringList& detai
     views_.statusLine->showFailure(text, details);
 }
 
-void EditorController::showStatus(const StatusNote& note) {
-    if (note.kind == StatusKind::Running) {
-        views_.statusLine->putStatus(note.text);
-        return;
-    }
-    // A refusal while a command runs shows over that command's text; an end takes its place.
-    if (!commands_ || !commands_->isRunning())
-        views_.statusLine->endRunning();
-    if (note.kind == StatusKind::Failed) {
-        showFailure(note.text, note.details);
-        return;
-    }
-    if (commands_ && commands_->state().status == CommandStatus::ProgramSent && !unlitNames_.isEmpty()) {
-        noteUnlitItems();
-        return;
-    }
-    views_.statusLine->showStatusMessage(note.text);
-}
-
-// Sent, but some checked items will show a dark screen: say so with the end status.
-void EditorController::noteUnlitItems() {
-    const QString names = unlitNames_.join(QStringLiteral(", "));
-    unlitNames_.clear();
-    views_.statusLine->showStatusMessage(texts_.message(StatusMessage::ProgramSent).trimmed().prepend(u'\t') +
-                                         QStringLiteral(" - ") +
-                                         texts_.lookup(QStringLiteral("unlitItem")).arg(names));
-}
-
-void EditorController::setToolbarEnabled(bool enabled) {
-    // The whole toolbar waits, its item buttons too; the menus stay, so a card command asked for
-    // from the Tool menu or by its key hears why it cannot run now.
-    views_.toolBar->setEnabled(enabled);
-    // The running command reads the host address and the screen for every block.
-    if (screenDialog_)
-        screenDialog_->lockForCardCommand(!enabled);
-}
-
-void EditorController::setProgressRange(int maximum) {
-    views_.statusLine->setProgressRange(maximum);
-    // The range is set right after the program was compiled: the stream matches the list now.
-    if (commands_ && commands_->state().command == CardCommands::kSend) {
-        unlitNames_.clear();
-        const auto& items = program_.items();
-        for (const std::size_t i : unlitItems(items, encoder_->stream(), encoder_->geometry()))
-            unlitNames_.append(items[i].name);
-    }
-}
-
-void EditorController::setProgressPosition(int position) {
-    views_.statusLine->setProgressPosition(position);
-}
-
-void EditorController::commitSelected() {
-    if (!committedForSend_)
-        views_.tree->commitSelected();
-}
-
 void EditorController::takeOverSearchReply(const ParameterReply& reply) {
     settings_.screenPara.takeReply(reply);
     settings_.color = 0x0000FF;
@@ -421,8 +344,7 @@ void EditorController::refreshPreview() {
 }
 
 bool EditorController::closeSteps() {
-    if (commands_->isRunning())
-        commands_->stop();
+    card_->stop();
     screenDialog_->endExchange();
     return storeAll();
 }

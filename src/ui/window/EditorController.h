@@ -2,8 +2,6 @@
 
 #include "app/AppSettings.h"
 #include "app/UiText.h"
-#include "commands/CardCommandHost.h"
-#include "commands/TimerRelay.h"
 #include "program/ProgramDocument.h"
 #include "program/ProgramList.h"
 
@@ -12,22 +10,22 @@
 
 #include <memory>
 
-class CardCommands;
 class CommandActions;
 class CommandToolBar;
+class EditorCardSession;
+class EditorCommandMachine;
 class FileChooser;
-class HidLink;
 class ItemPropertyPanel;
 class MainMenu;
 class PreviewPicture;
 class ProgramEncoder;
 class ProgramSaver;
 class ProgramTreePanel;
-class QtTimerService;
 class QtTranslations;
 class QWidget;
 class ScreenParaDialog;
 class StatusLine;
+struct ParameterReply;
 
 // The views of the main window that the controller drives; none owned.
 struct EditorViews {
@@ -40,9 +38,9 @@ struct EditorViews {
 };
 
 // Everything of a running editor but its views: the settings, the texts, the program and its
-// saving, the card link and the card commands (whose host it is), and the command actions.
-// The main window makes it first, builds its views from it, then hands them over with `start`.
-class EditorController : public QObject, public CardCommandHost {
+// saving, the card session, and the command actions. The main window makes it first, builds its
+// views from it, then hands them over with `start`.
+class EditorController : public QObject {
     Q_OBJECT
 public:
     // `folder` holds "app.ini", "language/" and the rest (the running program's layout when empty);
@@ -71,18 +69,11 @@ public:
     const UiText& texts() const { return texts_; }
     ProgramList& program() { return program_; }
     const ProgramDocument& document() const { return document_; }
-    const CardCommands& commands() const { return *commands_; }
+    const EditorCommandMachine& commands() const;
+    EditorCardSession& card() const { return *card_; }
     CommandActions& actions() const { return *actions_; }
     FileChooser& files() const { return *files_; }
     ScreenParaDialog* screenDialog() const { return screenDialog_.get(); }
-
-    // CardCommandHost
-    void showStatus(const StatusNote& note) override;
-    void setToolbarEnabled(bool enabled) override;
-    void setProgressRange(int maximum) override;
-    void setProgressPosition(int position) override;
-    void commitSelected() override;
-    void takeOverSearchReply(const ParameterReply& reply) override;
 
 signals:
     // The language changed and every view took its texts.
@@ -100,10 +91,9 @@ private:
     void saveProgramAs();
     bool writeProgram(const QString& path);
     bool storeAll();
-    void send(bool fromMenu);
+    void takeOverSearchReply(const ParameterReply& reply);
     void viewHelp();
     void startImageEditor();
-    void noteUnlitItems();
     void placePreview();
 
     QWidget& window_;
@@ -117,15 +107,8 @@ private:
     std::unique_ptr<ProgramSaver> saver_;
     CommandActions* actions_ = nullptr;
     std::unique_ptr<ProgramEncoder> encoder_;
-    std::unique_ptr<HidLink> link_;
-    TimerRelay timerRelay_;
-    std::unique_ptr<QtTimerService> timers_;
-    std::unique_ptr<CardCommands> commands_;
-    // A child window that must go before the link it uses.
+    std::unique_ptr<EditorCardSession> card_;
     std::unique_ptr<ScreenParaDialog> screenDialog_;
     EditorViews views_;
     QString startMessage_;
-
-    bool committedForSend_ = false;
-    QStringList unlitNames_; // checked items of the send in progress that light nothing
 };

@@ -42,7 +42,7 @@ public:
     const UiText& texts() const { return controller_->texts(); }
     ProgramList& program() { return controller_->program(); }
     const ProgramDocument& document() const { return controller_->document(); }
-    const CardCommands& commands() const { return controller_->commands(); }
+    const EditorCommandMachine& commands() const { return controller_->commands(); }
     MainMenu* mainMenu() const { return views_.menu; }
     CommandToolBar* toolBar() const { return views_.toolBar; }
     StatusLine* statusLine() const { return views_.statusLine; }

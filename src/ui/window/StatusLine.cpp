@@ -89,6 +89,10 @@ bool StatusLine::statusTimerActive() const {
     return statusTimer_->isActive();
 }
 
+int StatusLine::statusTimerRemaining() const {
+    return statusTimer_->remainingTime();
+}
+
 void StatusLine::showFileName() {
     statusTimer_->stop();
     statusText_ = u'\t' + (fileName_ ? fileName_() : QString());
@@ -188,6 +192,11 @@ bool StatusLine::eventFilter(QObject* watched, QEvent* event) {
 void StatusLine::setProgressRange(int maximum) {
     // An empty range would turn the bar into a busy indicator.
     progress_->setRange(0, maximum > 0 ? maximum : 1);
+}
+
+void StatusLine::clearProgress() {
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
 }
 
 void StatusLine::setProgressPosition(int position) {

@@ -64,6 +64,8 @@ public:
 
     void setProgressRange(int maximum);
     void setProgressPosition(int position);
+    // An empty bar, as before the first transfer.
+    void clearProgress();
 
     QString statusText() const;
     QString connectionText() const;
@@ -71,6 +73,8 @@ public:
     StatusPane* statusPane() const { return status_; }
     StatusPane* connectionPane() const { return connection_; }
     bool statusTimerActive() const;
+    // Milliseconds until the status message gives way; -1 when none waits to.
+    int statusTimerRemaining() const;
     bool showsFailure() const { return failureShown_; }
 
 signals:

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-// Command codes of the card's frames; the card answers each with the code plus one.
-enum class CardCommand : std::uint8_t {
+// The codes on the wire: what a frame asks of the card, and the card's answer, which is the
+// command's code plus one.
+enum class FrameCommand : std::uint8_t {
     Handshake = 0x00,
     SetTime = 0x02,
     GetPara = 0x04,
@@ -14,7 +15,7 @@ enum class CardCommand : std::uint8_t {
 };
 
 // Reply codes the card sends back.
-enum class CardReplyCode : std::uint8_t {
+enum class FrameReply : std::uint8_t {
     HandshakeReply = 0x01,
     TimeAck = 0x03,
     ParaReply = 0x05,
@@ -24,12 +25,12 @@ enum class CardReplyCode : std::uint8_t {
     SearchReply = 0x0D,
 };
 
-constexpr std::uint8_t code(CardCommand c) {
+constexpr std::uint8_t code(FrameCommand c) {
     return static_cast<std::uint8_t>(c);
 }
-constexpr std::uint8_t code(CardReplyCode c) {
+constexpr std::uint8_t code(FrameReply c) {
     return static_cast<std::uint8_t>(c);
 }
-constexpr CardReplyCode replyCodeFor(CardCommand c) {
-    return static_cast<CardReplyCode>(code(c) + 1);
+constexpr FrameReply replyCodeFor(FrameCommand c) {
+    return static_cast<FrameReply>(code(c) + 1);
 }

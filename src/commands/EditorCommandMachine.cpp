@@ -53,8 +53,9 @@ void EditorCommandMachine::send(const ProgramList& program, ProgramEncoder& enco
     }
     // A checked item whose file cannot be drawn would reach the sign as a blank page: nothing is
     // sent, and the refusal names the item and its file.
-    const QString problem = textsInMemory ? ItemFileCheck::firstPictureProblem(program)
-                                          : ItemFileCheck::firstProblem(program, encoder.dataFolder());
+    const QString problem =
+        textsInMemory ? ItemFileCheck::firstPictureProblem(program, encoder.pictures())
+                      : ItemFileCheck::firstProblem(program, encoder.dataFolder(), encoder.pictures());
     if (!problem.isEmpty()) {
         listener_.jobRefused(CardJob::Send, CardRefusal::ItemFile, problem);
         return;

@@ -17,19 +17,23 @@ void ProgramList::setLabels(const ProgramLabels& labels) {
 }
 
 ProgramItem& ProgramList::createItem(ItemType type, const QString& source) {
+    ProgramItem item = newItem(type, source);
+    ++counterFor(type);
+    ProgramItem& added = append(std::move(item));
+    selectNode(added.node_);
+    relabelRoot();
+    return added;
+}
+
+ProgramItem ProgramList::newItem(ItemType type, const QString& source, int ahead) const {
     ProgramItem item = ProgramItem::withDefaults(type);
-    std::int32_t& counter = counterFor(type);
-    ++counter;
-    item.name = labelFor(type) + QString::number(counter);
+    item.name = labelFor(type) + QString::number(countOf(type) + 1 + ahead);
     if (TextDetail* text = item.textDetail()) {
         text->fileName = unusedTextFileName();
     } else if (QString* file = item.fileName()) {
         *file = source;
     }
-    ProgramItem& added = append(std::move(item));
-    selectNode(added.node_);
-    relabelRoot();
-    return added;
+    return item;
 }
 
 // The name of this moment, or of the first later hundredth that no item and no file has taken:
@@ -41,6 +45,7 @@ QString ProgramList::unusedTextFileName() const {
         moment = moment.addMSecs(10);
         name = TextDetail::fileNameAt(moment);
     }
+    givenTextNames_.insert(name.toLower());
     return name;
 }
 
@@ -49,8 +54,10 @@ bool ProgramList::textFileNameTaken(const QString& name) const {
         const TextDetail* text = item.textDetail();
         return text && text->fileName.compare(name, Qt::CaseInsensitive) == 0;
     });
-    if (listed || dataFolder_.isEmpty())
-        return listed;
+    if (listed || givenTextNames_.contains(name.toLower()))
+        return true;
+    if (dataFolder_.isEmpty())
+        return false;
     const auto path = dataFilePath(dataFolder_, name);
     return path && QFileInfo::exists(*path);
 }
@@ -86,6 +93,58 @@ void ProgramList::removeItem(TreeNode node) {
         observer_->nodeRemoved(node);
     }
     relabelRoot();
+}
+
+void ProgramList::insertItem(std::size_t row, ProgramItem item) {
+    row = std::min(row, items_.size());
+    ++counterFor(item.type());
+    ++itemCount_;
+    item.node_ = TreeNode{nextNodeId_++};
+    const ProgramItem& added =
+        *items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(row), std::move(item));
+    if (observer_)
+        observer_->nodeInserted(added.node_, static_cast<int>(row), added.name, added.type(), added.check);
+    relabelRoot();
+}
+
+ProgramItem ProgramList::takeItem(std::size_t row) {
+    const auto it = items_.begin() + static_cast<std::ptrdiff_t>(row);
+    ProgramItem taken = std::move(*it);
+    items_.erase(it);
+    --counterFor(taken.type());
+    --itemCount_;
+    if (observer_)
+        observer_->nodeRemoved(taken.node_);
+    taken.node_ = {};
+    relabelRoot();
+    return taken;
+}
+
+void ProgramList::moveItem(std::size_t from, std::size_t to) {
+    if (from == to || from >= items_.size() || to >= items_.size())
+        return;
+    std::vector<TreeNode> places;
+    for (const ProgramItem& item : items_)
+        places.push_back(item.node_);
+    const auto at = [this](std::size_t i) { return items_.begin() + static_cast<std::ptrdiff_t>(i); };
+    if (from < to)
+        std::rotate(at(from), at(from + 1), at(to + 1));
+    else
+        std::rotate(at(to), at(from), at(from + 1));
+    for (std::size_t i = std::min(from, to); i <= std::max(from, to); ++i) {
+        items_[i].node_ = places[i];
+        if (observer_)
+            observer_->nodeChanged(items_[i].node_, items_[i].name, items_[i].type(), items_[i].check);
+    }
+}
+
+void ProgramList::replaceItem(std::size_t row, ProgramItem item) {
+    ProgramItem& place = items_.at(row);
+    item.type_ = place.type_;
+    item.node_ = place.node_;
+    place = std::move(item);
+    if (observer_)
+        observer_->nodeChanged(place.node_, place.name, place.type(), place.check);
 }
 
 void ProgramList::moveUp(TreeNode node) {

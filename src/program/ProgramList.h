@@ -6,6 +6,7 @@
 #include "program/TreeNode.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -33,7 +34,8 @@ public:
     // The folder of the rich-text files; a new text item's name never names a file already there.
     void setDataFolder(const QString& folder) { dataFolder_ = folder; }
     const QString& dataFolder() const { return dataFolder_; }
-    // A rich-text file name for a text item that no item and no file in the data folder has.
+    // A rich-text file name for a text item that no item and no file in the data folder has, and
+    // that was never given before in this run: an item taken out may come back with its name.
     QString unusedTextFileName() const;
     // The folder of the program file the list was read from or last saved to; relative picture and
     // animation paths are taken from it (resolveItemPath). Empty for a program without a file.
@@ -46,10 +48,25 @@ public:
     // Appends a new item with the type's defaults and a generated name, gives it a node and
     // selects it. source is the BMP or GIF path for images and animations, ignored otherwise.
     ProgramItem& createItem(ItemType type, const QString& source = {});
+    // The item createItem would append now, without appending it: named after the count its
+    // type will have once it is in (after `ahead` more of its type), a text with a rich-text file
+    // name of its own.
+    ProgramItem newItem(ItemType type, const QString& source = {}, int ahead = 0) const;
     // Appends an item read from a program file, name and all; gives it a node but selects nothing.
     ProgramItem& appendLoaded(ProgramItem item);
     // Nothing happens for the root, no node or an unknown node. The rich-text file stays on disk.
     void removeItem(TreeNode node);
+
+    // By position, for the document's undoable edits. `row` is at most the item count when
+    // inserting, below it otherwise; the counters follow every insertion and removal.
+    void insertItem(std::size_t row, ProgramItem item);
+    ProgramItem takeItem(std::size_t row);
+    // The item at `from` goes to `to`; those between close up. Each node keeps its place.
+    void moveItem(std::size_t from, std::size_t to);
+    ProgramItem& at(std::size_t row) { return items_.at(row); }
+    const ProgramItem& at(std::size_t row) const { return items_.at(row); }
+    // Puts `item` in place of the item at `row`, keeping its node; a type never changes.
+    void replaceItem(std::size_t row, ProgramItem item);
     // Exchange the item with its neighbour; the nodes keep their places and the neighbour's node,
     // which now shows the moved item, is selected. Nothing at the ends.
     void moveUp(TreeNode node);
@@ -86,6 +103,7 @@ public:
 
 private:
     std::int32_t& counterFor(ItemType type);
+    std::int32_t countOf(ItemType type) const { return const_cast<ProgramList*>(this)->counterFor(type); }
     const QString& labelFor(ItemType type) const;
     ProgramItem& append(ProgramItem item);
     bool textFileNameTaken(const QString& name) const;
@@ -102,5 +120,6 @@ private:
     Clock clock_;
     QString dataFolder_;
     QString fileFolder_;
+    mutable QSet<QString> givenTextNames_; // lower case
     ProgramListObserver* observer_ = nullptr;
 };

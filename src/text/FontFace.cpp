@@ -130,6 +130,7 @@ GlyphBitmap FontFace::rasterise(std::uint32_t index) {
     out.rows = static_cast<int>(bitmap.rows);
     out.pitch = (out.width + 7) / 8;
     out.bits.assign(static_cast<std::size_t>(out.pitch * out.rows), 0);
+    bool inked = false;
     for (unsigned row = 0; row < bitmap.rows; ++row) {
         const unsigned char* source = bitmapRow(bitmap, row);
         std::uint8_t* target = out.bits.data() + static_cast<std::size_t>(row) * out.pitch;
@@ -138,6 +139,10 @@ GlyphBitmap FontFace::rasterise(std::uint32_t index) {
                 continue;
             for (unsigned c = column; c <= column + static_cast<unsigned>(emboldening_); ++c)
                 target[c >> 3] |= static_cast<std::uint8_t>(0x80 >> (c & 7));
+            if (!inked)
+                out.inkTop = static_cast<int>(row);
+            inked = true;
+            out.inkBottom = static_cast<int>(row) + 1;
         }
     }
     return out;

@@ -10,6 +10,9 @@ struct GlyphBitmap {
     int width = 0; // columns
     int rows = 0;
     int pitch = 0; // bytes per row
+    // Rows of the bitmap that hold a set pixel: [inkTop, inkBottom); empty when none does.
+    int inkTop = 0;
+    int inkBottom = 0;
     std::vector<std::uint8_t> bits;
 
     bool isSet(int column, int row) const {

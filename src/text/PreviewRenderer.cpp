@@ -44,6 +44,8 @@ QImage PreviewRenderer::renderPreview(const RichText& text, const TextAttributes
             character.addTo(strip, pad == 0 ? character.column : columns[i]);
         }
     }
+    // The rows come from the ink of the whole text, as on the card.
+    strip.placeOnScreen(screen.height(), StyledText::inkRows(text, fonts_, attributes.arabic != 0));
     strip.draw(PixelWindow::of(image));
     return image;
 }

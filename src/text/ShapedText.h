@@ -26,6 +26,10 @@ struct ShapedText {
     // Empty (both 0) when nothing is drawn. Ink may reach outside the cell (italic overhang).
     std::int64_t inkLeft = 0;
     std::int64_t inkRight = 0;
+    // Rows any glyph pixel touches, relative to the baseline and counted downwards:
+    // [inkTop, inkBottom). Empty (both 0) when nothing is drawn.
+    int inkTop = 0;
+    int inkBottom = 0;
     // How far the ink of any one glyph reaches from the glyph's x: [reachLeft, reachRight).
     std::int64_t reachLeft = 0;
     std::int64_t reachRight = 0;

@@ -107,6 +107,21 @@ ShapedText StyledText::oneString(const RichText& text, FontCache& fonts, std::in
     return fonts.makeFont(formatAt(text, 0)).shape(shownText(text.text), limit, TextDirection::RightToLeft);
 }
 
+std::optional<TextStrip::Rows> StyledText::inkRows(const RichText& text, FontCache& fonts, bool oneString) {
+    if (text.isEmpty())
+        return std::nullopt;
+    TextStrip strip(0);
+    if (oneString) {
+        strip.add(fonts.makeFont(formatAt(text, 0)), StyledText::oneString(text, fonts, kInkColumns), 0, 0);
+    } else {
+        const StyledText styled(text, fonts, TextLayout(0), kInkColumns);
+        strip.reserve(styled.characters().size());
+        for (const Character& character : styled.characters())
+            character.addTo(strip, character.column);
+    }
+    return strip.inkRows();
+}
+
 std::vector<std::int64_t> StyledText::advances() const {
     std::vector<std::int64_t> out;
     out.reserve(characters_.size());

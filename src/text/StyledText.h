@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class FontCache;
@@ -63,6 +64,14 @@ public:
     // A right-to-left item: the whole text as one string in character 0's font, in a line that
     // reads right to left; empty for an empty text.
     static ShapedText oneString(const RichText& text, FontCache& fonts, std::int64_t limit);
+
+    // How far a text is read for its ink: more than a program for any screen of 12 or more rows
+    // holds of ordinary text, so the card and the preview, which draw different lengths, place it
+    // alike.
+    static constexpr std::int64_t kInkColumns = std::int64_t{1} << 20;
+    // Rows the ink of the text's first kInkColumns columns takes, relative to the cell tops: of
+    // the whole text as one string in character 0's font when `oneString`, else of its characters.
+    static std::optional<TextStrip::Rows> inkRows(const RichText& text, FontCache& fonts, bool oneString);
 
 private:
     void placeInLogicalOrder(const RichText& text, FontCache& fonts, TextLayout& layout, std::int64_t limit,

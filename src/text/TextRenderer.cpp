@@ -35,6 +35,7 @@ std::unique_ptr<TextBitmap> TextRenderer::renderText(const RichText& text, const
         for (const StyledText::Character& character : styled.characters())
             character.addTo(strip, character.column);
     }
+    strip.placeOnScreen(screen.height(), StyledText::inkRows(text, fonts_, attributes.arabic != 0));
     return std::make_unique<TextBitmap>(std::move(strip), static_cast<int>(width), screen.height(),
                                         screen.width());
 }

@@ -89,14 +89,23 @@ std::int64_t roundPixels(std::int64_t value) {
 // Strings with more glyphs than this get an index for drawing them band by band.
 constexpr std::size_t kIndexedGlyphs = 32;
 
-// Columns any glyph pixel touches, each glyph in the face it belongs to, and how far one glyph
-// reaches from its x.
+// Columns and rows any glyph pixel touches, each glyph in the face it belongs to, and how far
+// one glyph reaches from its x.
 void measureInk(ShapedText& text) {
     bool any = false;
+    bool anyRow = false;
     for (const PlacedGlyph& placed : text.glyphs) {
         const GlyphBitmap& bitmap = placed.face->glyph(placed.index);
         if (bitmap.width == 0)
             continue;
+        if (bitmap.inkTop < bitmap.inkBottom) {
+            // A glyph's row r lies top + y rows above the baseline, less r.
+            const int top = bitmap.inkTop - bitmap.top - placed.y;
+            const int bottom = bitmap.inkBottom - bitmap.top - placed.y;
+            text.inkTop = anyRow ? std::min(text.inkTop, top) : top;
+            text.inkBottom = anyRow ? std::max(text.inkBottom, bottom) : bottom;
+            anyRow = true;
+        }
         const std::int64_t from = bitmap.left;
         const std::int64_t to = from + bitmap.width;
         text.inkLeft = any ? std::min(text.inkLeft, placed.x + from) : placed.x + from;

@@ -1,5 +1,6 @@
 #include "text/TextStrip.h"
 
+#include "text/FontFace.h"
 #include "text/TextPainter.h"
 
 #include <algorithm>
@@ -17,6 +18,34 @@ void TextStrip::add(const Font& font, std::shared_ptr<const ShapedText> text, st
     const ShapedText& kept = *text;
     owned_.push_back(std::move(text));
     add(font, kept, x, color);
+}
+
+std::optional<TextStrip::Rows> TextStrip::inkRows() const {
+    std::optional<Rows> ink;
+    const auto take = [&ink](int top, int bottom) {
+        if (top >= bottom)
+            return;
+        ink = ink ? Rows{std::min(ink->top, top), std::max(ink->bottom, bottom)} : Rows{top, bottom};
+    };
+    for (const Piece& piece : pieces_) {
+        const FontFace* face = piece.font.face();
+        if (face == nullptr)
+            continue;
+        // The painter puts every glyph on the format's own face's baseline.
+        const int baseline = face->ascent();
+        take(baseline + piece.text->inkTop, baseline + piece.text->inkBottom);
+        if (piece.font.underline() && piece.text->advance > 0)
+            take(baseline + face->underlineTop(),
+                 baseline + face->underlineTop() + face->underlineThickness());
+    }
+    return ink;
+}
+
+void TextStrip::placeOnScreen(int rows, const std::optional<Rows>& ink) {
+    if (!ink || (ink->top >= 0 && ink->bottom <= rows))
+        return;
+    const int offset = top_;
+    top_ = offset + (rows - (ink->bottom - ink->top)) / 2 - ink->top;
 }
 
 void TextStrip::index() const {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A laid-out line of text: shaped strings at their columns, all with their cell tops on one row.
@@ -18,7 +19,21 @@ class TextStrip {
 public:
     explicit TextStrip(int top) : top_(top) {}
 
+    // Rows [top, bottom) relative to the cell tops.
+    struct Rows {
+        int top = 0;
+        int bottom = 0;
+    };
+
     int top() const { return top_; }
+    // Rows any string's glyphs or underline touch, relative to the cell tops; nothing when the
+    // strip draws nothing.
+    std::optional<Rows> inkRows() const;
+    // Places the strip on a screen `rows` high, for a text whose ink takes `ink` relative to the
+    // cell tops. The cells stay at their top row (the y offset's) when, with the cells at row 0,
+    // the ink would lie within the screen; a face whose metrics put it outside has its ink centred
+    // on the screen instead, moved by the same offset. An odd row, free or cut, goes to the bottom.
+    void placeOnScreen(int rows, const std::optional<Rows>& ink);
     // Adds a string at column x; `text` must live as long as the strip (the font cache's shaped
     // characters do).
     void add(const Font& font, const ShapedText& text, std::int64_t x, QRgb color);

@@ -3,6 +3,7 @@
 #include "encode/RichTextItemRenderer.h"
 #include "program/ProgramItem.h"
 #include "text/FontCache.h"
+#include "text/StyledText.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -188,4 +189,55 @@ TEST_F(TextItemTest, AutomaticColourCompilesInTheConfiguredColour) {
             EXPECT_EQ(streams[0], streams[1]);
         }
     }
+}
+
+// Programs already written keep their bytes wherever their ink lay within the screen's rows: a
+// 16-row page is then the top of the page the same item makes on a screen of 48 rows, where
+// nothing moves. Where the face put the ink outside, the 16-row page differs.
+TEST_F(TextItemTest, TextsWhoseInkFitsKeepTheirBytes) {
+    const SendGeometry screen{0, 16, 96};
+    const SendGeometry tall{0, 48, 96};
+    FontCache fonts;
+    int kept = 0;
+    int moved = 0;
+    for (const char* face : {"DejaVu Sans", "Liberation Sans", "Liberation Serif", "Noto Sans"}) {
+        for (const int points : {9, 10, 12, 14}) {
+            for (const int yOffset : {5, 9, 13}) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 points, y offset %3")
+                                 .arg(QLatin1String(face))
+                                 .arg(points)
+                                 .arg(yOffset)
+                                 .toStdString());
+                const QByteArray size = "\\fs" + QByteArray::number(points * 2);
+                writeRtf(QStringLiteral("t.rtf"), "Open 9-17 Hamburg", face, size);
+                ProgramItem item = textItem(QStringLiteral("t.rtf"));
+                item.textDetail()->yOffset = yOffset;
+                ProgramEncoder encoder(dir.path());
+                ASSERT_TRUE(encoder.encodeProgram(std::vector<ProgramItem>{item}, screen).ok());
+                const std::vector<std::uint8_t> shown = encoder.stream();
+                ASSERT_TRUE(encoder.encodeProgram(std::vector<ProgramItem>{item}, tall).ok());
+                const std::vector<std::uint8_t>& whole = encoder.stream();
+                ASSERT_EQ(shown[6], whole[6]);
+                bool same = true;
+                for (int page = 0; page < shown[6]; ++page) {
+                    const auto* a = shown.data() + 10 + page * screen.pageSize();
+                    const auto* b = whole.data() + 10 + page * tall.pageSize();
+                    same = same && std::equal(a, a + screen.pageSize(), b);
+                }
+                CharFormat format;
+                format.faceName = QLatin1String(face);
+                format.heightTwips = points * 20;
+                RichText text;
+                text.text = QStringLiteral("Open 9-17 Hamburg");
+                text.formats.assign(static_cast<std::size_t>(text.text.size()), format);
+                const auto ink = StyledText::inkRows(text, fonts, false);
+                ASSERT_TRUE(ink);
+                const bool fits = ink->top >= 0 && ink->bottom <= screen.height;
+                EXPECT_EQ(same, fits);
+                (fits ? kept : moved) += 1;
+            }
+        }
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(moved, 0);
 }

@@ -105,7 +105,9 @@ TEST(HostileText, TheLargestSizeDrawsAtTheCapClippedToTheScreen) {
     ASSERT_GT(block.advance, kScreen.height());
     ASSERT_LE(block.inkLeft, 0);
     ASSERT_GE(block.inkRight, block.advance);
-    const int glyphTop = font.face()->glyph(block.glyphs.at(0).index).top;
+    // Far taller than the screen, the block is centred on it, then moved by the offset.
+    const int inkHeight = block.inkBottom - block.inkTop;
+    ASSERT_GT(inkHeight, kScreen.height() + 2 * 9);
 
     for (const int yOffset : {0, 9, 18}) {
         for (const int effect : {0, 1}) {
@@ -121,8 +123,7 @@ TEST(HostileText, TheLargestSizeDrawsAtTheCapClippedToTheScreen) {
                       renderer.renderText(capped, attributes, kScreen, static_cast<int>(width))->toImage());
             const QImage shown = preview.renderPreview(huge, attributes, kScreen);
             ASSERT_EQ(card.height(), kScreen.height());
-            // Rows above the block (yOffset 18 puts its cell top on row 9) stay dark.
-            const int inkTop = attributes.top() + font.ascent() - glyphTop;
+            const int inkTop = attributes.top() + (kScreen.height() - inkHeight) / 2;
             for (int y = 0; y < kScreen.height(); ++y) {
                 const bool inCell = y >= inkTop;
                 EXPECT_EQ(litColumns(card, y), inCell ? samples::range(0, card.width()) : std::set<int>())

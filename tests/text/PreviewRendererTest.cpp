@@ -92,12 +92,14 @@ TEST_F(PreviewRendererTest, RightToLeftTextIsAlignedByItsWholeWidth) {
     const Font font = fonts.makeFont(arabic);
     TextAttributes attributes;
     attributes.arabic = 1;
+    // Rows enough for the face's ink to stay where the offset puts it.
+    const QSize screen(kScreen.width(), 48);
     attributes.yOffset = 9 - (font.ascent() + font.face()->underlineTop() - 12);
     const int row = 12;
     for (const auto& [align, x] :
          {std::pair{0, 0}, {1, (kScreen.width() - cx) / 2}, {2, kScreen.width() - cx}}) {
         attributes.align = align;
-        EXPECT_EQ(litColumns(preview.renderPreview(text, attributes, kScreen), row), range(x, x + cx))
+        EXPECT_EQ(litColumns(preview.renderPreview(text, attributes, screen), row), range(x, x + cx))
             << align;
     }
 }
@@ -145,7 +147,7 @@ TEST_F(PreviewRendererTest, TakesTheScreenSizeAndIsBlackWithoutText) {
         EXPECT_TRUE(litColumns(image, y).empty());
 
     // y offset 0 lifts the cell tops nine rows above the picture.
-    const RichText text = samples::text(QStringLiteral("gjy"), mono(300));
+    const RichText text = samples::text(QStringLiteral("gjy"), mono(180));
     TextAttributes low;
     low.yOffset = 0;
     const QImage tall = preview.renderPreview(text, TextAttributes{}, QSize(64, 40));

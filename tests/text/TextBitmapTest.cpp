@@ -77,7 +77,8 @@ TEST(TextBitmap, ALaterCellCoversAnEarlierOverhang) {
 
     TextAttributes attributes;
     attributes.effect = 1;
-    attributes.yOffset = 4;
+    // Rows enough for the whole 'f'.
+    const QSize kScreen(64, 48);
     const QImage image = renderer.renderText(text, attributes, kScreen, 64)->toImage();
     for (int y = 0; y < image.height(); ++y) {
         for (int x = f.advance; x < image.width(); ++x)

@@ -99,15 +99,16 @@ TEST_F(TextRendererTest, AlignmentPadsOnlyTextsThatFit) {
     }
 }
 
+// A text whose ink lies within the screen with its cells at row 0 keeps the y offset's row.
 TEST_F(TextRendererTest, YOffsetMovesTheCellTopsAndClipsAtTheEdges) {
-    RichText text = samples::text(QStringLiteral("Mg"), mono());
+    RichText text = samples::text(QStringLiteral("Mg"), mono(180));
     samples::append(text, QStringLiteral("Éy"),
-                    samples::format(QStringLiteral("DejaVu Sans"), 270, 0x00FF00));
+                    samples::format(QStringLiteral("DejaVu Sans"), 195, 0x00FF00));
     TextAttributes attributes;
     const QImage tall = render(text, attributes, QSize(64, 40));
 
     // Cell tops at row 0: the top of the 'M' is ascent - bearing rows down.
-    const Font font = fonts.makeFont(mono());
+    const Font font = fonts.makeFont(mono(180));
     const GlyphBitmap& m = font.face()->glyph(font.character(U'M').glyphs.at(0).index);
     bool inkOnTopRow = false;
     for (int x = 0; x < tall.width(); ++x)

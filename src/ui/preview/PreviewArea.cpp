@@ -27,7 +27,8 @@ PreviewArea::PreviewArea(AppSettings& settings, const ProgramList& program, Item
         *band_, std::move(shown), [&panel] { return panel.livePreview(); }, program, settings, this);
     actions_ = new PreviewActions(this);
 
-    // Whatever the person changes in the shown item takes the preview back from the play to it.
+    // Whatever the person changes in the shown item takes the preview back from the play to it,
+    // drawn once the panel is done (it shows a new item's values one control after the other).
     const auto edited = [this] { driver_->edited(); };
     connect(&panel, &ItemPropertyPanel::previewRefreshed, driver_, edited);
     for (QComboBox* list : panel.findChildren<QComboBox*>())
@@ -40,7 +41,7 @@ PreviewArea::PreviewArea(AppSettings& settings, const ProgramList& program, Item
     // Typing at the end of a text follows it onto its last page.
     RichTextBox* box = panel.textControls()->box();
     connect(box, &RichTextBox::contentEdited, driver_,
-            [this, box] { driver_->edited(box->textCursor().atEnd()); });
+            [this, box] { driver_->edited(box->textCursor().atEnd(), true); });
 
     connect(actions_->play(), &QAction::triggered, this,
             [this](bool on) { on ? driver_->play() : driver_->stop(); });

@@ -153,6 +153,8 @@ void PreviewBand::setPlaying(bool playing) {
     play_->setToolTip(play_->text() + QStringLiteral(" (") + QKeySequence(Qt::Key_Space).toString() + u')');
     if (!playing)
         showPage();
+    previous_->setEnabled(!playing && page_ > 0);
+    next_->setEnabled(!playing && page_ + 1 < pages_.pageCount());
 }
 
 void PreviewBand::showFrame(const QImage& frame, const QString& name, int page, int pageCount) {

@@ -61,11 +61,13 @@ void PreviewDriver::schedule() {
     pending_->start();
 }
 
-void PreviewDriver::edited(bool atEnd) {
+void PreviewDriver::edited(bool atEnd, bool atOnce) {
     stop();
     toEnd_ = toEnd_ || atEnd;
-    // At once: what the person changed shows before the next key.
-    updateNow();
+    if (atOnce)
+        updateNow();
+    else
+        schedule();
 }
 
 void PreviewDriver::updateNow() {

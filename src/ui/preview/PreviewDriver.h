@@ -36,8 +36,9 @@ public:
     void schedule();
     void updateNow();
     // The person changed the shown item: the preview leaves the play and shows the page edited,
-    // the last when `atEnd` (typing at the end of a text).
-    void edited(bool atEnd = false);
+    // the last when `atEnd` (typing at the end of a text). Drawn `atOnce` for typing, which
+    // changes nothing but the text; else once the change (a new selection, say) is complete.
+    void edited(bool atEnd = false, bool atOnce = false);
 
     void play();
     void stop();

@@ -21,6 +21,7 @@ void PreviewPlayer::start(PlayTimeline timeline) {
     timeline_.emplace(std::move(timeline));
     started_ = clock_();
     last_ = QImage();
+    lastStep_ = -2;
     tick();
 }
 
@@ -38,9 +39,10 @@ void PreviewPlayer::tick() {
         return;
     const long long now = std::max(0LL, clock_() - started_);
     PlayTimeline::Frame frame = timeline_->frameAt(now);
-    // A page that stays is the same image each time: nothing to draw until it changes.
-    if (frame.image.cacheKey() != last_.cacheKey() && frame.image != last_) {
+    // A page that stays is the same image each time: nothing to draw until it or the step changes.
+    if (frame.step != lastStep_ || (frame.image.cacheKey() != last_.cacheKey() && frame.image != last_)) {
         last_ = frame.image;
+        lastStep_ = frame.step;
         const PlayTimeline::Step* step =
             frame.step >= 0 ? &timeline_->steps()[static_cast<std::size_t>(frame.step)] : nullptr;
         emit frameShown(frame.image, step ? step->item : -1, step ? step->page : 0);

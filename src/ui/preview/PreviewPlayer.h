@@ -12,7 +12,7 @@ class QTimer;
 
 // Plays a program on the preview: asks the timeline for the frame due on its clock, about 60
 // times a second while something moves and once when a still page's time is over, and hands on
-// only frames that differ from the last.
+// only frames that differ from the last, or begin another step.
 class PreviewPlayer : public QObject {
     Q_OBJECT
 public:
@@ -45,4 +45,5 @@ private:
     Clock clock_;
     long long started_ = 0;
     QImage last_;
+    int lastStep_ = -2; // none yet
 };

@@ -1,8 +1,11 @@
 #include "encode/AnimationBitmap.h"
+#include "encode/DecodedPictures.h"
+#include "encode/ItemFileCheck.h"
 #include "encode/PictureLoader.h"
 #include "encode/ProgramEncoder.h"
 #include "encode/RecordHeader.h"
 #include "program/ProgramItem.h"
+#include "program/ProgramList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,6 +89,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check(stream.size() == result.size && stream.size() <= ProgramEncoder::kMaxStreamSize);
+
+    // What the file check decodes, handed to the encoder, compiles to a stream of the same
+    // records. (Their pixels may differ: the codec leaves the rows a truncated file lacks as it
+    // found the memory.)
+    ProgramList program;
+    for (const ProgramItem& it : items)
+        program.insertItem(program.items().size(), it);
+    DecodedPictures decoded;
+    if (ItemFileCheck::firstPictureProblem(program, &decoded).isEmpty()) {
+        ProgramEncoder shared;
+        shared.usePictures(&decoded);
+        check(shared.encodeProgram(items, screen) == result);
+    }
+
     std::size_t at = 0;
     for (int record = 0; record < 2; ++record) {
         check(at + RecordHeader::kSize <= stream.size());

@@ -4,11 +4,16 @@
 // start, so one case's heap does not hide another's.
 #include "GifWriter.h"
 #include "PeakMemory.h"
+#include "encode/DecodedPictures.h"
 #include "encode/ImageBitmap.h"
+#include "encode/ItemFileCheck.h"
 #include "encode/PageWriter.h"
 #include "encode/ProgramEncoder.h"
 #include "encode/RecordHeader.h"
+#include "link/CardFrame.h"
+#include "program/ProgramFile.h"
 #include "program/ProgramItem.h"
+#include "program/ProgramList.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,6 +25,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <random>
 #include <vector>
@@ -179,6 +185,68 @@ void compileFromFiles(benchmark::State& state) {
 }
 BENCHMARK(compileFromFiles)->Unit(benchmark::kMillisecond);
 
+// Bytes this process has read from files so far (the kernel's count, cached reads included).
+double bytesRead() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toDouble();
+    }
+    return 0;
+}
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// What `dravikctl encode` and a send do with the same program: check every checked item's file,
+// then compile, the encoder taking what the check decoded. "read_MB" is what the two read from
+// the files; "wire_permille" the processor time they take as a share of the acknowledged
+// transfer they come before (2 ms a block here), measured on processor time so that other work
+// on the machine does not count.
+//
+// Measured on the 2-core build machine (release build, its load near 9): when the check and the
+// encoder each decoded every picture, 78 ms and 38.5 MB read, 1.02 per mille; with one decode
+// shared, 66 ms and 24.5 MB, 0.86 per mille. The whole `dravikctl --home DIR encode` of the same
+// program (files from --inputs=DIR) went from 101 ms of processor time and 38.7 MB read to 93 ms
+// and 24.7 MB; the rest is Qt's GIF decoder (about 40 ms), starting the program and writing the
+// stream.
+void checkAndCompile(benchmark::State& state) {
+    ProgramList program;
+    for (const ProgramItem& it : nearMaximumProgram())
+        program.insertItem(program.items().size(), it);
+    ProgramEncoder encoder(gFiles);
+    EncodeResult result;
+    double read = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const double before = bytesRead();
+        const double start = cpuSeconds();
+        DecodedPictures decoded;
+        if (!ItemFileCheck::firstProblem(program, gFiles, &decoded).isEmpty()) {
+            state.SkipWithError("a file of the program cannot be drawn");
+            return;
+        }
+        encoder.usePictures(&decoded);
+        result = encoder.encodeProgram(program, kScreen);
+        encoder.usePictures(nullptr);
+        seconds += cpuSeconds() - start;
+        read = bytesRead() - before;
+        benchmark::DoNotOptimize(encoder.stream().data());
+    }
+    if (!result.ok())
+        state.SkipWithError("the program did not encode");
+    state.counters["bytes"] = double(result.size);
+    state.counters["read_MB"] = read / (1 << 20);
+    const double wireSeconds = double(CardFrame::blockCount(result.size)) * 0.002;
+    state.counters["wire_permille"] = 1000.0 * seconds / double(state.iterations()) / wireSeconds;
+}
+BENCHMARK(checkAndCompile)->Unit(benchmark::kMillisecond);
+
 // The same program's items one at a time: where the time goes.
 void compileOneItem(benchmark::State& state) {
     const std::vector<ProgramItem> items = nearMaximumProgram();
@@ -261,6 +329,15 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strncmp(argv[1], "--peak-case=", 12) == 0) {
         gFiles = QString::fromLocal8Bit(argv[2]);
         return runPeakCase(argv[1] + 12);
+    }
+    // The near-maximum program as files, to time `dravikctl --home DIR encode` with.
+    if (argc == 2 && std::strncmp(argv[1], "--inputs=", 9) == 0) {
+        gFiles = QString::fromLocal8Bit(argv[1] + 9);
+        writeInputs();
+        ProgramList program;
+        for (const ProgramItem& it : nearMaximumProgram())
+            program.insertItem(program.items().size(), it);
+        return saveProgram(file("near_maximum.xml"), program) ? 0 : 1;
     }
     QTemporaryDir dir;
     gFiles = dir.path();

@@ -14,6 +14,7 @@
 #include "cli/ProgressPrinter.h"
 #include "cli/UnlitWarnings.h"
 #include "commands/FailureHints.h"
+#include "encode/DecodedPictures.h"
 #include "encode/ProgramEncoder.h"
 #include "link/CardFrame.h"
 #include "program/ProgramList.h"
@@ -86,8 +87,9 @@ bool sends(CliCommand c) {
 int CardCommandLine::run(const CliArguments& args, CliHome& home, const GivenProgram* given) {
     AppSettings& settings = home.settings();
     ProgramList loaded;
+    DecodedPictures decoded;
     if (args.command == CliCommand::Send && !given) {
-        if (const int exit = ProgramCompiler::load(args.program, home, loaded); exit != kExitOk)
+        if (const int exit = ProgramCompiler::load(args.program, home, loaded, decoded); exit != kExitOk)
             return exit;
     }
     const ProgramList& program = given ? *given->program : loaded;
@@ -133,6 +135,7 @@ int CardCommandLine::run(const CliArguments& args, CliHome& home, const GivenPro
                            given ? given->dataFolder : QString());
     if (choice.card)
         session.chooseCard(QStringLiteral("path:") + choice.card->path);
+    session.usePictures(given ? given->pictures : &decoded);
     ProgressPrinter progress(stderr, ProgressPrinter::isTerminal(stderr),
                              home.message(StatusMessage::Sending));
     CliCardSession::Outcome outcome;

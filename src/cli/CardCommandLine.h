@@ -3,6 +3,7 @@
 #include <QString>
 
 class CliHome;
+class DecodedPictures;
 class ProgramList;
 class TextItemRenderer;
 struct CliArguments;
@@ -17,6 +18,7 @@ public:
         const ProgramList* program = nullptr;
         TextItemRenderer* texts = nullptr;
         QString dataFolder;
+        DecodedPictures* pictures = nullptr; // what checking its pictures decoded
     };
 
     static int run(const CliArguments& args, CliHome& home, const GivenProgram* given = nullptr);

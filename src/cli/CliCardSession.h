@@ -19,6 +19,7 @@
 #include <vector>
 
 struct AppSettings;
+class DecodedPictures;
 class TextItemRenderer;
 class ProgramList;
 class ProgressPrinter;
@@ -50,6 +51,8 @@ public:
 
     // The card to open (a CardDevice key); empty for the first on the bus.
     void chooseCard(const QString& key) { hidLink_.chooseCard(key); }
+    // What the file check decoded, for the send's encoder (not owned; may be null).
+    void usePictures(DecodedPictures* pictures) { encoder_.usePictures(pictures); }
     // The stream the last send compiled; empty when it compiled none.
     const std::vector<std::uint8_t>& stream() const { return encoder_.stream(); }
 

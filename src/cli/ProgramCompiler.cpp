@@ -6,13 +6,15 @@
 #include "cli/CliOutput.h"
 #include "cli/ProgramInput.h"
 #include "cli/UnlitWarnings.h"
+#include "encode/DecodedPictures.h"
 #include "encode/ItemFileCheck.h"
 #include "encode/ProgramEncoder.h"
 #include "program/ProgramList.h"
 
 #include <algorithm>
 
-int ProgramCompiler::load(const QString& path, CliHome& home, ProgramList& program) {
+int ProgramCompiler::load(const QString& path, CliHome& home, ProgramList& program,
+                          DecodedPictures& decoded) {
     QString error;
     if (!ProgramInput::load(path, program, &error)) {
         printReason(error);
@@ -25,7 +27,7 @@ int ProgramCompiler::load(const QString& path, CliHome& home, ProgramList& progr
         printReason(QStringLiteral("%1: no item is checked, so there is nothing to send").arg(path));
         return kExitCardFailed;
     }
-    if (const QString problem = ItemFileCheck::firstProblem(program, home.settings().dataFolder);
+    if (const QString problem = ItemFileCheck::firstProblem(program, home.settings().dataFolder, &decoded);
         !problem.isEmpty()) {
         printReason(problem);
         return kExitUsage;
@@ -35,9 +37,13 @@ int ProgramCompiler::load(const QString& path, CliHome& home, ProgramList& progr
 
 int ProgramCompiler::compile(const CliArguments& args, CliHome& home, ProgramList& program,
                              ProgramEncoder& encoder, SendGeometry* geometry) {
-    if (const int exit = load(args.program, home, program); exit != kExitOk)
+    DecodedPictures decoded;
+    if (const int exit = load(args.program, home, program, decoded); exit != kExitOk)
         return exit;
-    return compileLoaded(args, home, program, encoder, geometry);
+    encoder.usePictures(&decoded);
+    const int exit = compileLoaded(args, home, program, encoder, geometry);
+    encoder.usePictures(nullptr);
+    return exit;
 }
 
 int ProgramCompiler::compileLoaded(const CliArguments& args, CliHome& home, const ProgramList& program,

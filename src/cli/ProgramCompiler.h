@@ -5,6 +5,7 @@
 #include <QString>
 
 class CliHome;
+class DecodedPictures;
 class ProgramEncoder;
 class ProgramList;
 struct CliArguments;
@@ -14,8 +15,9 @@ class ProgramCompiler {
 public:
     // Reads the program and refuses one that is no program file (exit 2), has no checked item
     // (the nothing-to-send message, exit 1) or a checked item whose file cannot be drawn (exit 2).
-    // Anything but kExitOk has been explained on stderr.
-    static int load(const QString& path, CliHome& home, ProgramList& program);
+    // Anything but kExitOk has been explained on stderr. The pictures decoded to check them go
+    // into `decoded`, for the encoder.
+    static int load(const QString& path, CliHome& home, ProgramList& program, DecodedPictures& decoded);
 
     // load(), then compiles for the screen given by --geometry, or else the configured one, and
     // warns about items that light nothing. Fills `program`, the encoder's stream and `geometry`.

@@ -21,10 +21,12 @@ int ShowCommand::run(const CliArguments& args, CliHome& home) {
         return kExitUsage;
     }
     if (args.output.isEmpty() && args.show.render.isEmpty()) {
-        const CardCommandLine::GivenProgram given{&show.program(), &show.texts(), ShowProgram::kDataFolder};
+        const CardCommandLine::GivenProgram given{&show.program(), &show.texts(), ShowProgram::kDataFolder,
+                                                  &show.pictures()};
         return CardCommandLine::run(args, home, &given);
     }
     ProgramEncoder encoder(ShowProgram::kDataFolder, show.texts());
+    encoder.usePictures(&show.pictures());
     SendGeometry geometry;
     if (const int exit = ProgramCompiler::compileLoaded(args, home, show.program(), encoder, &geometry);
         exit != kExitOk)

@@ -182,7 +182,8 @@ bool ShowProgram::build(const ShowOptions& options, const CliHome& home, std::FI
         }
     }
     // Texts are checked by the editor's own writer and reader; pictures must be readable.
-    if (const QString problem = ItemFileCheck::firstPictureProblem(program_); !problem.isEmpty()) {
+    if (const QString problem = ItemFileCheck::firstPictureProblem(program_, &pictures_);
+        !problem.isEmpty()) {
         *error = problem;
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/ShowOptions.h"
+#include "encode/DecodedPictures.h"
 #include "encode/RichTextItemRenderer.h"
 #include "program/ProgramList.h"
 
@@ -30,6 +31,8 @@ public:
     const ProgramList& program() const { return program_; }
     // The texts' rich text, held for the encoder.
     RichTextItemRenderer& texts() { return texts_; }
+    // The pictures decoded to check them, held for the encoder.
+    DecodedPictures& pictures() { return pictures_; }
 
     // Position 0..count-1 of `typed` among `names` (the configured language's, then English),
     // or its number; nothing when it is neither. Case, spaces, '-' and '_' do not count.
@@ -45,4 +48,5 @@ private:
     int border_ = 0;
     int borderColor_ = 0;
     RichTextItemRenderer texts_;
+    DecodedPictures pictures_;
 };

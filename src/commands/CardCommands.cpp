@@ -77,8 +77,9 @@ void CardCommands::sendFromMenu() {
 // A checked item whose file cannot be drawn would reach the sign as a blank page: nothing is sent,
 // and the message names the item and its file.
 bool CardCommands::refusedForItemFiles() {
-    const QString problem = textsInMemory_ ? ItemFileCheck::firstPictureProblem(program_)
-                                           : ItemFileCheck::firstProblem(program_, encoder_.dataFolder());
+    const QString problem =
+        textsInMemory_ ? ItemFileCheck::firstPictureProblem(program_, encoder_.pictures())
+                       : ItemFileCheck::firstProblem(program_, encoder_.dataFolder(), encoder_.pictures());
     if (problem.isEmpty())
         return false;
     host_.showStatus(

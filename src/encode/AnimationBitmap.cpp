@@ -15,12 +15,39 @@ AnimationBitmap::AnimationBitmap(const QString& path, int screenWidth, int scree
         reader_.reset();
         return;
     }
+    start(size, reader_->imageCount());
+}
+
+AnimationBitmap::AnimationBitmap(const QString& path, int screenWidth, int screenHeight,
+                                 DecodedPictures::Animation opened)
+    : path_(path), slotWidth_(std::max(1, screenWidth)), slotHeight_(std::max(0, screenHeight)),
+      reader_(std::move(opened.reader)), nextFrame_(1), firstFrame_(std::move(opened.firstFrame)) {
+    start(opened.size, opened.frameCount);
+}
+
+void AnimationBitmap::start(QSize size, int frames) {
     // A frame never grows; a larger one is squeezed to the screen in that direction only.
     drawn_ = QSize(std::min(size.width(), slotWidth_), std::min(size.height(), slotHeight_));
     // More frames than the strip's columns can number never fit a record anyway.
-    frameCount_ = std::min(reader_->imageCount(), INT_MAX / slotWidth_);
-    frameCount_ = std::max(frameCount_, 0);
+    frameCount_ = std::max(std::min(frames, INT_MAX / slotWidth_), 0);
     slot_ = QImage(slotWidth_, slotHeight_, QImage::Format_RGB32);
+}
+
+std::optional<DecodedPictures::Animation> AnimationBitmap::open(const QString& path, QString* why) {
+    DecodedPictures::Animation out;
+    out.reader = std::make_unique<QImageReader>(path);
+    out.size = out.reader->size();
+    if (!out.reader->canRead() || !out.size.isValid() || out.size.isEmpty() ||
+        !DecodeBudget::fits(out.size, kMaxFrameBytes) || (out.frameCount = out.reader->imageCount()) <= 0) {
+        *why = QStringLiteral("no frame size or no frame");
+        return std::nullopt;
+    }
+    DecodeBudget budget(kMaxFrameBytes);
+    if (!out.reader->read(&out.firstFrame)) {
+        *why = out.reader->errorString();
+        return std::nullopt;
+    }
+    return out;
 }
 
 AnimationBitmap::~AnimationBitmap() = default;
@@ -49,6 +76,11 @@ void AnimationBitmap::selectFrame(int index) {
     if (index == slotFrame_)
         return;
     slotFrame_ = index;
+    if (index == 0 && !firstFrame_.isNull()) {
+        drawSlot(firstFrame_);
+        firstFrame_ = QImage();
+        return;
+    }
     // The codec composes each frame on the ones before, so it only steps forward.
     if (index < nextFrame_ && !openReader()) {
         drawSlot(QImage());

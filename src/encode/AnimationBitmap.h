@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/SourceBitmap.h"
+#include "encode/DecodedPictures.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 // The strip of an animation: one screen-sized slot per frame of the file, each frame at the
 // top-left corner of its slot on black, shrunk to the screen in each direction where it is
@@ -22,7 +24,14 @@ public:
 
     // A file that cannot be read, or whose frames pass the budget, gives 0 frames.
     AnimationBitmap(const QString& path, int screenWidth, int screenHeight);
+    // The same file, already opened (and its first frame decoded) by the file check.
+    AnimationBitmap(const QString& path, int screenWidth, int screenHeight,
+                    DecodedPictures::Animation opened);
     ~AnimationBitmap() override;
+
+    // Opens the file as the strip does, counts its frames and decodes the first one: what shows
+    // that it can be drawn. Nothing, with the reason, when it cannot.
+    static std::optional<DecodedPictures::Animation> open(const QString& path, QString* why);
 
     int frameCount() const { return frameCount_; }
     int width() const override { return slotWidth_ * frameCount_; }
@@ -30,6 +39,7 @@ public:
     void readRow(int y, int x, int count, QRgb* out) override;
 
 private:
+    void start(QSize size, int frames);
     bool openReader();
     void selectFrame(int index);
     void drawSlot(const QImage& frame);
@@ -43,4 +53,5 @@ private:
     int nextFrame_ = 0;  // the frame the reader decodes next
     int slotFrame_ = -1; // the frame drawn in slot_
     QImage slot_;        // slotWidth_ x slotHeight_, 32-bit RGB
+    QImage firstFrame_;  // decoded by the file check, until its slot is drawn
 };

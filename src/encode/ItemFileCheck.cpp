@@ -2,6 +2,7 @@
 
 #include "encode/AnimationBitmap.h"
 #include "encode/DecodeBudget.h"
+#include "encode/DecodedPictures.h"
 #include "encode/PictureLoader.h"
 #include "program/DataFileName.h"
 #include "program/ItemLabel.h"
@@ -69,7 +70,7 @@ QString richTextProblem(const QString& path) {
     return {};
 }
 
-QString pictureProblem(const QString& path) {
+QString pictureProblem(const QString& path, DecodedPictures& decoded) {
     if (QString why = unreadable(path); !why.isEmpty())
         return why;
     QImageReader reader(path);
@@ -81,12 +82,15 @@ QString pictureProblem(const QString& path) {
             .arg(size.width())
             .arg(size.height())
             .arg(pixels(PictureLoader::kMaxBytes));
-    if (PictureLoader(path).read(kMaxRows).isNull())
+    PictureLoader loader(path);
+    QImage picture = loader.read(kMaxRows);
+    if (picture.isNull())
         return QStringLiteral("cannot be decoded (damaged, or too large to decode)");
+    decoded.keep(path, {std::move(picture), loader.rows()});
     return {};
 }
 
-QString animationProblem(const QString& path) {
+QString animationProblem(const QString& path, DecodedPictures& decoded) {
     if (QString why = unreadable(path); !why.isEmpty())
         return why;
     QImageReader reader(path);
@@ -98,18 +102,17 @@ QString animationProblem(const QString& path) {
             .arg(size.width())
             .arg(size.height())
             .arg(pixels(AnimationBitmap::kMaxFrameBytes));
-    if (AnimationBitmap(path, 1, 1).frameCount() == 0)
-        return QStringLiteral("cannot be decoded (no frame size or no frame)");
-    QImage first;
-    DecodeBudget budget(AnimationBitmap::kMaxFrameBytes);
-    if (!reader.read(&first))
-        return QStringLiteral("cannot be decoded (%1)").arg(reader.errorString());
+    QString why;
+    auto opened = AnimationBitmap::open(path, &why);
+    if (!opened)
+        return QStringLiteral("cannot be decoded (%1)").arg(why);
+    decoded.keep(path, std::move(*opened));
     return {};
 }
 
 // The file the item is drawn from and what is wrong with it; both empty when nothing is.
 std::pair<QString, QString> problemOf(const ProgramItem& item, const QString& programFolder,
-                                      const QString& dataFolder) {
+                                      const QString& dataFolder, DecodedPictures& decoded) {
     if (const TextDetail* text = item.textDetail()) {
         if (text->fileName.isEmpty())
             return {{}, QStringLiteral("no rich-text file named")};
@@ -128,25 +131,33 @@ std::pair<QString, QString> problemOf(const ProgramItem& item, const QString& pr
         return {{},
                 image ? QStringLiteral("no picture file named") : QStringLiteral("no animation file named")};
     const QString path = resolveItemPath(programFolder, *stored);
-    return {path, image ? pictureProblem(path) : animationProblem(path)};
+    // A file shown by several items is checked once.
+    if (image ? decoded.picture(path).has_value() : decoded.hasAnimation(path))
+        return {};
+    return {path, image ? pictureProblem(path, decoded) : animationProblem(path, decoded)};
 }
 
 } // namespace
 
-QString ItemFileCheck::firstProblem(const ProgramList& program, const QString& dataFolder) {
-    return firstProblem(program, dataFolder, true);
+QString ItemFileCheck::firstProblem(const ProgramList& program, const QString& dataFolder,
+                                    DecodedPictures* decoded) {
+    return firstProblem(program, dataFolder, true, decoded);
 }
 
-QString ItemFileCheck::firstPictureProblem(const ProgramList& program) {
-    return firstProblem(program, {}, false);
+QString ItemFileCheck::firstPictureProblem(const ProgramList& program, DecodedPictures* decoded) {
+    return firstProblem(program, {}, false, decoded);
 }
 
-QString ItemFileCheck::firstProblem(const ProgramList& program, const QString& dataFolder, bool texts) {
+QString ItemFileCheck::firstProblem(const ProgramList& program, const QString& dataFolder, bool texts,
+                                    DecodedPictures* decoded) {
+    // Without an encoder to hand them to, what is decoded goes when the check ends.
+    DecodedPictures own;
+    DecodedPictures& kept = decoded != nullptr ? *decoded : own;
     const auto& items = program.items();
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!items[i].check || (!texts && items[i].type() == ItemType::Text))
             continue;
-        const auto [file, why] = problemOf(items[i], program.fileFolder(), dataFolder);
+        const auto [file, why] = problemOf(items[i], program.fileFolder(), dataFolder, kept);
         if (why.isEmpty())
             continue;
         const QString label = ItemLabel::of(items[i], i);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class DecodedPictures;
 class ProgramList;
 
 // The files the checked items are drawn from. A send refuses a program whose checked item cannot
@@ -12,11 +13,14 @@ public:
     // One line naming the first checked item whose rich-text, picture or animation file is
     // missing, unreadable, of an unknown format or too large to decode, and that file; empty when
     // every checked item can be drawn. Text files are looked for in `dataFolder`, pictures and
-    // animations as the encoder finds them.
-    static QString firstProblem(const ProgramList& program, const QString& dataFolder);
+    // animations as the encoder finds them. What the check decodes goes into `decoded`, when
+    // given, for the encoder that compiles the program next.
+    static QString firstProblem(const ProgramList& program, const QString& dataFolder,
+                                DecodedPictures* decoded = nullptr);
     // The same for the pictures and animations only, for texts that are not read from files.
-    static QString firstPictureProblem(const ProgramList& program);
+    static QString firstPictureProblem(const ProgramList& program, DecodedPictures* decoded = nullptr);
 
 private:
-    static QString firstProblem(const ProgramList& program, const QString& dataFolder, bool texts);
+    static QString firstProblem(const ProgramList& program, const QString& dataFolder, bool texts,
+                                DecodedPictures* decoded);
 };

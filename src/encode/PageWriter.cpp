@@ -65,10 +65,11 @@ void PageWriter::writePage(SourceBitmap& bitmap, int origin, std::uint32_t rejec
             std::uint32_t r = 0, g = 0, b = 0;
             for (int i = 0; i < n; ++i) {
                 const QRgb p = row[x0 + i];
-                const std::uint32_t keep = (p & rejectMask) == 0 ? 1u : 0u;
-                r = (r << 1) | (on(p, 16) & keep);
-                g = (g << 1) | (on(p, 8) & keep);
-                b = (b << 1) | (on(p, 0) & keep);
+                // Bit 7 of a channel stays set when its bits 7, 6 and 5 all are.
+                const std::uint32_t lit = (p & rejectMask) == 0 ? p & (p << 1) & (p << 2) : 0u;
+                r = (r << 1) | ((lit >> 23) & 1u);
+                g = (g << 1) | ((lit >> 15) & 1u);
+                b = (b << 1) | ((lit >> 7) & 1u);
             }
             const int pad = 8 - n; // bits past the last column stay 0
             red[byte] = static_cast<std::uint8_t>(r << pad);

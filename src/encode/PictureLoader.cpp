@@ -29,6 +29,7 @@ QImage PictureLoader::read(int maxRows) {
     // the budget at 32 bits per pixel.
     if (!DecodeBudget::fits(QSize(image.width(), std::min(image.height(), maxRows)), kMaxBytes))
         return {};
+    rows_ = image.height();
     if (image.height() > maxRows)
         image = image.copy(0, 0, image.width(), maxRows);
     if (!image.hasAlphaChannel())

@@ -22,8 +22,11 @@ public:
     // The picture's top `maxRows` rows as 32-bit RGB (rows below never reach the screen).
     // A null image when the file cannot be read or decoding would pass the budget.
     QImage read(int maxRows);
+    // How many rows the picture last read has, those cut off included; 0 before a read.
+    int rows() const { return rows_; }
 
 private:
     QImageReader reader_;
     QSize size_;
+    int rows_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "base/SourceBitmap.h"
 #include "encode/AnimationBitmap.h"
+#include "encode/DecodedPictures.h"
 #include "encode/ImageBitmap.h"
 #include "encode/PictureLoader.h"
 #include "encode/RecordHeader.h"
@@ -47,9 +48,14 @@ EncodeResult ProgramEncoder::encodeProgram(std::span<const ProgramItem> items, c
     geometry_ = geometry;
     programFolder_ = programFolder;
     stream_.clear();
+    // Room for all the card holds, given once: growing by copies costs as much as a large
+    // picture's pages, and pages never touched take no memory.
+    stream_.reserve(kMaxStreamSize);
     writer_.reset();
     tooLarge_.reset();
     last_ = nullptr;
+    cutPictures_.clear();
+    firstItem_ = items.data();
     if (!geometry.isEncodable())
         return {EncodeStatus::BadGeometry, 0};
     writer_.emplace(geometry);
@@ -157,22 +163,38 @@ void ProgramEncoder::renderText(const ProgramItem& item) {
 
 void ProgramEncoder::renderImage(const ProgramItem& item) {
     const QString* file = item.fileName();
-    PictureLoader loader(file ? resolveItemPath(programFolder_, *file) : QString());
-    // The header tells the width, so a picture too large for the card is never decoded.
-    const int announced = loader.announcedWidth();
-    if (announced > 0 && !recordFits(writer_->pageCount(announced)))
+    const QString path = file ? resolveItemPath(programFolder_, *file) : QString();
+    std::optional<DecodedPictures::Picture> picture = pictures_ ? pictures_->picture(path) : std::nullopt;
+    if (!picture) {
+        PictureLoader loader(path);
+        // The header tells the width, so a picture too large for the card is never decoded.
+        const int announced = loader.announcedWidth();
+        if (announced > 0 && !recordFits(writer_->pageCount(announced)))
+            return;
+        QImage image = loader.read(geometry_.height);
+        picture = DecodedPictures::Picture{std::move(image), loader.rows()};
+    } else if (!recordFits(writer_->pageCount(picture->image.width()))) {
         return;
-    ImageBitmap picture(loader.read(geometry_.height));
-    writeBitmapRecord(item, picture);
+    }
+    ImageBitmap bitmap(picture->image);
+    if (writeBitmapRecord(item, bitmap) && picture->rows > geometry_.height)
+        cutPictures_.push_back(
+            {static_cast<std::size_t>(&item - firstItem_), picture->rows, picture->rows - geometry_.height});
 }
 
 void ProgramEncoder::renderAnimation(const ProgramItem& item) {
     const QString* file = item.fileName();
+    const QString path = file ? resolveItemPath(programFolder_, *file) : QString();
     // Opening counts the frames without decoding them; the record's size is checked before
     // the first frame is drawn.
-    AnimationBitmap strip(file ? resolveItemPath(programFolder_, *file) : QString(), geometry_.width,
-                          geometry_.height);
-    writeBitmapRecord(item, strip);
+    std::optional<DecodedPictures::Animation> opened =
+        pictures_ ? pictures_->takeAnimation(path) : std::nullopt;
+    std::optional<AnimationBitmap> strip;
+    if (opened)
+        strip.emplace(path, geometry_.width, geometry_.height, std::move(*opened));
+    else
+        strip.emplace(path, geometry_.width, geometry_.height);
+    writeBitmapRecord(item, *strip);
 }
 
 void ProgramEncoder::renderTime(const ProgramItem& item) {

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+class DecodedPictures;
 class ProgramItem;
 class ProgramList;
 class SourceBitmap;
@@ -43,6 +44,19 @@ public:
     // The configured text colour (red in the low byte): text in the automatic colour is drawn in
     // it, since black would leave the sign dark. Red until set.
     void setTextColor(std::uint32_t color);
+
+    // What the file check decoded of the programs compiled next, so nothing is decoded twice;
+    // not owned, must outlive those runs. Null (the default): every file is decoded here.
+    void usePictures(DecodedPictures* pictures) { pictures_ = pictures; }
+    DecodedPictures* pictures() const { return pictures_; }
+
+    // A picture of the last run with more rows than the screen: the screen shows its top rows.
+    struct CutPicture {
+        std::size_t item = 0; // position among the items compiled
+        int rows = 0;         // the picture's
+        int rowsLost = 0;     // below the screen's last row
+    };
+    const std::vector<CutPicture>& cutPictures() const { return cutPictures_; }
 
     // Rebuilds the stream from the checked items, in order. Stops as soon as the stream would
     // pass kMaxStreamSize, before the record that does not fit is drawn. Anything but Ok leaves
@@ -82,4 +96,7 @@ private:
     std::vector<std::uint8_t> stream_;
     const ProgramItem* last_ = nullptr;   // the last checked item of the run
     std::optional<std::size_t> tooLarge_; // the size the stream would have reached
+    DecodedPictures* pictures_ = nullptr;
+    const ProgramItem* firstItem_ = nullptr; // of the current run, for items' positions
+    std::vector<CutPicture> cutPictures_;
 };

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -109,6 +110,11 @@ void AppSettings::loadSettings(const AppFolders& folders, bool createFolders) {
         accessCode = readAccessCode(ini);
         imageEditor = text(ini, QStringLiteral("imageEditor")).trimmed();
         cardDevice = text(ini, QStringLiteral("cardDevice")).trimmed();
+        previewZoom =
+            std::clamp(ini.intValue(kSection, QStringLiteral("previewZoom"), first.previewZoom), 0, 8);
+        ledLook = ini.intValue(kSection, QStringLiteral("ledLook"), first.ledLook ? 1 : 0) != 0;
+        previewHeight = std::clamp(
+            ini.intValue(kSection, QStringLiteral("previewHeight"), first.previewHeight), 0, 10'000);
     }
 
     if (createFolders) {
@@ -156,5 +162,15 @@ bool AppSettings::saveSettings(QString* reason) const {
     // Only a choice made is written; a file without it keeps the sixteen keys.
     if (!cardDevice.isEmpty() || ini.value(kSection, QStringLiteral("cardDevice")))
         ini.setValue(kSection, QStringLiteral("cardDevice"), cardDevice);
+    const AppSettings first;
+    const std::pair<const char*, std::pair<int, int>> chosen[] = {
+        {"previewZoom", {previewZoom, first.previewZoom}},
+        {"ledLook", {ledLook ? 1 : 0, first.ledLook ? 1 : 0}},
+        {"previewHeight", {previewHeight, first.previewHeight}},
+    };
+    for (const auto& [key, values] : chosen) {
+        if (values.first != values.second || ini.value(kSection, QLatin1String(key)))
+            ini.setValue(kSection, QLatin1String(key), number(values.first));
+    }
     return ini.save(iniPath, reason);
 }

@@ -40,6 +40,12 @@ struct AppSettings {
     // The card the editor opens when several are connected, as CardDevice::key() names it
     // ("serial:...", else "usb:..." or "path:..."); empty for the first on the bus.
     QString cardDevice;
+    // The preview: its zoom (0 fits the band, 1..8 pixels per LED), whether LEDs are drawn as
+    // dots, and the band's height in pixels (0: as tall as the sign at four pixels per LED).
+    // Written once they differ from these.
+    std::int32_t previewZoom = 0;
+    bool ledLook = true;
+    std::int32_t previewHeight = 0;
 
     // Builds the paths for `folder` (everything in it), or for the running program's layout when
     // empty; reads "app.ini", creates the user's folder and its data and user folders when missing

@@ -158,6 +158,27 @@ constexpr std::pair<const char*, const char*> kEditorTexts[] = {
     {"pagesTooMany", "%1 page on the %2 x %3 screen: too many to draw.|%1 pages on the %2 x %3 screen: too "
                      "many to draw."},
     {"clockHere", "%1: the sign draws its clock here"},
+    // The preview band and its View menu.
+    {"previewPage", "%1 x %2 LEDs, %3x, page %4 of %5"},
+    {"previewPlay", "Play"},
+    {"previewStop", "Stop"},
+    {"previewPrevious", "Previous page"},
+    {"previewNext", "Next page"},
+    {"previewLine", "Shown page"},
+    {"previewItemPage", "%1: page %2 of %3"},
+    {"previewPlaying", "Playing %1: page %2 of %3"},
+    {"previewNothing", "No checked item shows anything to play."},
+    {"previewEmpty", "The text is empty: the sign shows nothing for this item."},
+    {"previewNoFile", "No file is chosen for this item."},
+    {"previewMissing", "The file %1 is missing."},
+    {"previewNotAFile", "%1 is not a file."},
+    {"previewUnreadable", "The file %1 cannot be opened."},
+    {"previewNotPicture", "%1 is not a picture this program can read."},
+    {"previewUndecodable", "%1 cannot be decoded: it is damaged or too large."},
+    {"view", "&View"},
+    {"ledLook", "LED look"},
+    {"zoomFit", "Fit"},
+    {"zoomTimes", "%1x"},
     // status
     {"busy", "Another command is running: wait until it ends"},
     // Rename in the program tree.

@@ -185,8 +185,22 @@ void DesktopFixture::clickClient(QPoint at) {
     EXPECT_TRUE(input_->click(window_, at + QPoint(0, clientTop_))) << seen();
 }
 
+void DesktopFixture::clickWindow(QPoint at) {
+    EXPECT_TRUE(input_->click(window_, at)) << seen();
+}
+
 void DesktopFixture::type(const QString& text) {
     EXPECT_TRUE(input_->type(window_, text)) << seen();
+}
+
+void DesktopFixture::press(const QString& keys) {
+    EXPECT_TRUE(input_->key(window_, keys)) << seen();
+}
+
+void DesktopFixture::addSettings(const QByteArray& lines) {
+    QFile ini(path(QStringLiteral("app.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::Append)) << ini.fileName().toStdString();
+    ASSERT_EQ(ini.write(lines), lines.size());
 }
 
 void DesktopFixture::closeEditor() {

@@ -61,8 +61,14 @@ protected:
     void click(Tool tool);
     // Clicks at `at` in the client area, where the window lays its controls out.
     void clickClient(QPoint at);
+    // Clicks at `at` in the window, as grabWindow() shows it.
+    void clickWindow(QPoint at);
     // Types `text` with real key events into the control that has the keyboard.
     void type(const QString& text);
+    // Presses keys, xdotool's way ("Tab", "ctrl+q"), in the control that has the keyboard.
+    void press(const QString& keys);
+    // Lines added to app.ini before the editor starts.
+    void addSettings(const QByteArray& lines);
     // Runs the test's events until `condition` holds; false at the limit.
     static bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit);
     // Closes the window with Ctrl+Q and waits for the program to end.

@@ -118,11 +118,13 @@ QRect redArea(const QImage& image) {
 }
 
 // Keys typed into the text box show in the preview on the screen, pixel for pixel as the card
-// lights the item's first page once it is sent, each LED a square of whole pixels.
+// lights the item's first page once it is sent, each LED a square of whole pixels (the LED look
+// off).
 TEST_P(DesktopTest, TypedTextShowsInThePreviewAsTheCardLightsIt) {
+    ASSERT_NO_FATAL_FAILURE(addSettings("ledLook=0\n"));
     ASSERT_NO_FATAL_FAILURE(startEditor());
     click(Tool::Text);
-    clickClient(QPoint(485, 140)); // into the rich-text box
+    press(QStringLiteral("Tab")); // from the tree into the rich-text box
     type(QStringLiteral("Hi 5"));
     QImage shown;
     // The last key's picture: the one that stays while nothing more is typed.
@@ -171,6 +173,60 @@ TEST_P(DesktopTest, TypedTextShowsInThePreviewAsTheCardLightsIt) {
                     << "column " << x << ", row " << y << " at zoom " << zoom;
         }
     }
+    closeEditor();
+}
+
+// Where `colour` lies in the image; empty when nowhere.
+QRect areaOf(const QImage& image, QRgb colour) {
+    QRect area;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == colour)
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+// A picture item chosen in the tree shows its first page in the preview, large, in the LED look.
+TEST_P(DesktopTest, APictureItemShowsItsFirstPageLarge) {
+    // A yellow picture as wide as two screens; yellow is nowhere else in the window.
+    QImage picture(2 * kColumns, kRows, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 255, 0));
+    const QString file = path(QStringLiteral("yellow.bmp"));
+    ASSERT_TRUE(picture.save(file));
+    ProgramList program;
+    ASSERT_TRUE(loadProgram(programFile(), program));
+    ProgramItem& image = program.createItem(ItemType::Image, file);
+    image.name = QStringLiteral("Yellow");
+    ASSERT_TRUE(saveProgram(programFile(), program));
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+
+    // The tree takes the keyboard where it has no item; End selects the last item.
+    const QImage start = grabWindow();
+    ASSERT_FALSE(start.isNull());
+    int treeBottom = -1;
+    for (int y = start.height() - 1; y > 0 && treeBottom < 0; --y)
+        if (start.pixel(120, y) == qRgb(255, 255, 255))
+            treeBottom = y;
+    ASSERT_GT(treeBottom, 0) << "no tree at column 120";
+    clickWindow(QPoint(120, treeBottom - 5));
+    press(QStringLiteral("End"));
+
+    QRect yellow;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QImage shot = grabWindow();
+            yellow = shot.isNull() ? QRect() : areaOf(shot, qRgb(255, 255, 0));
+            return yellow.width() > kColumns;
+        },
+        kTransferLimit))
+        << "the picture never showed\n"
+        << seen();
+    screenshot(shotName("picture-preview"));
+    // 64 x 16 LEDs, each a dot a little smaller than its cell of whole pixels.
+    const int zoom = (yellow.width() + kColumns - 1) / kColumns;
+    EXPECT_GE(zoom, 4) << yellow.width() << " x " << yellow.height() << " pixels of yellow";
+    EXPECT_EQ((yellow.height() + kRows - 1) / kRows, zoom);
+    EXPECT_LT(yellow.width(), kColumns * zoom) << "the dots have a gap";
     closeEditor();
 }
 

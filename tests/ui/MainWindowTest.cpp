@@ -7,14 +7,16 @@
 #include "program/ProgramFile.h"
 #include "program/ProgramList.h"
 #include "screen/ScreenPara.h"
+#include "ui/look/Mnemonic.h"
+#include "ui/preview/PagesWindow.h"
+#include "ui/preview/PreviewArea.h"
+#include "ui/preview/PreviewBand.h"
+#include "ui/preview/PreviewPicture.h"
+#include "ui/tree/ProgramTreePanel.h"
 #include "ui/window/CommandToolBar.h"
 #include "ui/window/MainMenu.h"
 #include "ui/window/EditorCardSession.h"
 #include "ui/window/MainWindow.h"
-#include "ui/look/Mnemonic.h"
-#include "ui/preview/PagesWindow.h"
-#include "ui/preview/PreviewPicture.h"
-#include "ui/tree/ProgramTreePanel.h"
 #include "ui/window/StatusLine.h"
 
 #include <QAbstractButton>
@@ -24,8 +26,10 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QSet>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -64,8 +68,9 @@ TEST(MainWindow, FirstStartWithoutSettingsFile) {
 
     // The title and the About text carry the version CMake builds.
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Dravik V") + AppVersion::number());
-    // Wider only by what the panel needs beyond its classic width.
-    EXPECT_EQ(w->size(), QSize(755 + std::max(0, w->panelFrame()->minimumSizeHint().width() - 490), 433));
+    // Wider only by what the panel needs beyond its classic width, taller by the preview's band.
+    EXPECT_EQ(w->width(), 755 + std::max(0, w->panelFrame()->minimumSizeHint().width() - 490));
+    EXPECT_GT(w->height(), 433);
     EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(w->settings().language, 1);
     EXPECT_TRUE(QFileInfo(folder.file("data")).isDir());
@@ -88,8 +93,9 @@ TEST(MainWindow, FirstStartWithoutSettingsFile) {
     EXPECT_EQ(QColor(client.pixel(5, 300)), QColor(188, 197, 230));
 }
 
-// The views at the default size stand where they always stood, mirrored in Arabic; a larger
-// window gives its room to the tree and the panel, and some to the preview.
+// The views at the default size stand where they always stood, below a preview band that shows
+// the default sign at four pixels per LED, mirrored in Arabic; a larger window gives its room to
+// the tree and the panel, and some to the preview.
 TEST(MainWindow, ViewsStandAtTheirPlacesMirrorAndGrowWithTheWindow) {
     const auto near = [](const QRect& a, const QRect& b) {
         const QMargins d(a.left() - b.left(), a.top() - b.top(), a.right() - b.right(),
@@ -102,49 +108,62 @@ TEST(MainWindow, ViewsStandAtTheirPlacesMirrorAndGrowWithTheWindow) {
         WindowFolder folder(QStringLiteral("[App]\nlanguage=%1\n").arg(language));
         ScriptedFileChooser files;
         auto w = folder.openWindow(files);
+        QWidget* client = w->clientArea();
+        const auto inClient = [client](const QWidget* view) {
+            return QRect(view->mapTo(client, QPoint(0, 0)), view->size());
+        };
         // The panel's lists show their longest entries, so the panel may need more than its
         // classic 490 pixels: the window widens by as much, and the tree keeps its place.
         const int panelWidth = std::max(490, w->panelFrame()->minimumSizeHint().width());
         const int width = 755 + panelWidth - 490;
-        EXPECT_EQ(w->size(), QSize(width, 433));
-        const QRect expectedTree = language == 4 ? QRect(width - 230, 80, 220, 263) : QRect(10, 80, 220, 263);
+        ASSERT_EQ(w->width(), width);
+        // The band under the toolbar, the tree and the panel below it, as high as ever.
+        const QRect band = inClient(w->previewArea()->band());
+        EXPECT_EQ(band.top(), 50);
+        EXPECT_EQ(band.left(), client->width() - 1 - band.right()) << "centred across";
+        EXPECT_GE(w->preview()->zoom(), 4) << "a 16 x 64 sign large";
+        const QRect preview = inClient(w->preview());
+        EXPECT_LE(std::abs(preview.center().x() - client->width() / 2), 1);
+        const int rowTop = inClient(w->panelFrame()).top();
+        EXPECT_GT(rowTop, band.bottom());
+        EXPECT_LE(rowTop - band.bottom(), 10);
+        const QRect expectedTree =
+            language == 4 ? QRect(width - 230, rowTop + 10, 220, 263) : QRect(10, rowTop + 10, 220, 263);
         const QRect expectedPanel =
-            language == 4 ? QRect(25, 70, panelWidth, 273) : QRect(240, 70, panelWidth, 273);
+            language == 4 ? QRect(25, rowTop, panelWidth, 273) : QRect(240, rowTop, panelWidth, 273);
         // Escape and Return are not a way to close the editor.
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QTest::keyClick(w.get(), Qt::Key_Return);
         EXPECT_TRUE(w->isVisible());
 
-        const QRect tree = w->tree()->geometry();
-        const QRect panel = w->panelFrame()->geometry();
+        const QRect tree = inClient(w->tree());
+        const QRect panel = inClient(w->panelFrame());
         EXPECT_TRUE(near(tree, expectedTree))
             << tree.x() << "," << tree.y() << " " << tree.width() << "x" << tree.height();
         EXPECT_TRUE(near(panel, expectedPanel))
             << panel.x() << "," << panel.y() << " " << panel.width() << "x" << panel.height();
-        // The toolbar along the top, 64 x 36 buttons from the leading edge; the preview's room
-        // centred across the window between the toolbar and the panel.
+        // The toolbar along the top, 64 x 36 buttons from the leading edge.
         const QRect text = w->toolBar()->button(Command::AddText)->geometry();
         EXPECT_EQ(text.size(), QSize(64, 36));
         EXPECT_EQ(w->toolBar()->geometry(), QRect(0, 0, width, 40));
         const int leading = language == 4 ? width - text.right() - 1 : text.left();
         EXPECT_EQ(leading, 0);
-        const QRect preview = w->preview()->geometry();
-        EXPECT_EQ(preview.left(), w->clientArea()->width() - 1 - preview.right());
-        EXPECT_EQ(preview.top(), 50);
-        EXPECT_EQ(preview.height(), 16);
         const QRect status = w->statusLine()->geometry();
         EXPECT_EQ(status.width(), width);
-        EXPECT_EQ(status.bottom(), 432);
+        EXPECT_EQ(status.bottom(), w->height() - 1);
+        const int bars = w->menuBar()->height() + w->statusBar()->height();
+        EXPECT_EQ(client->height() - 1 - panel.bottom(), std::max(0, 433 - bars - 343))
+            << "below the row the band of the default size";
 
         w->resize(1100, 700);
         runEventsFor(50ms);
-        const QRect wideTree = w->tree()->geometry();
-        const QRect widePanel = w->panelFrame()->geometry();
+        const QRect wideTree = inClient(w->tree());
+        const QRect widePanel = inClient(w->panelFrame());
         EXPECT_GT(wideTree.width(), tree.width());
         EXPECT_GT(widePanel.width(), panel.width() + 100);
-        EXPECT_GT(wideTree.height(), tree.height() + 150);
+        EXPECT_GT(wideTree.height(), tree.height() + 120);
         EXPECT_EQ(widePanel.bottom() - wideTree.bottom(), 0);
-        EXPECT_GT(w->preview()->height(), preview.height());
+        EXPECT_GT(w->previewArea()->band()->height(), band.height());
         EXPECT_EQ(language == 4 ? wideTree.right() : wideTree.left(), language == 4 ? 1100 - 11 : 10);
     }
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);

@@ -2,12 +2,14 @@
 // Arabic; it opens over its parent and inside the screen, and closes from the keyboard.
 #include "ui/preview/PagesWindow.h"
 #include "app/AppSettings.h"
+#include "app/LedLook.h"
 #include "program/ProgramItem.h"
 #include "program/ProgramList.h"
 #include "ui/preview/PageGrid.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,6 +123,84 @@ TEST_F(PagesWindowTest, ClosesWithEscapeAndTheCloseKey) {
         QTest::keySequence(window.get(), keys);
         EXPECT_FALSE(window->isVisible()) << keys.toString().toStdString();
     }
+}
+
+// The pages stand in the middle of the room the window gives them, across and down, whichever
+// way the window reads.
+TEST_F(PagesWindowTest, ThePagesStandCentredInTheirArea) {
+    auto window = makeWindow();
+    PageGrid grid;
+    grid.setPages(window->grid()->pages());
+    const int count = static_cast<int>(grid.pages().size());
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        grid.setLayoutDirection(direction);
+        // Two pages across and room to spare in both directions.
+        const int width = grid.widthFor(2) + 37;
+        grid.resize(width, grid.heightForWidth(width) + 50);
+        QRect block;
+        for (int i = 0; i < count; ++i)
+            block |= grid.pageRect(i);
+        EXPECT_LE(std::abs(block.left() - (grid.width() - 1 - block.right())), 1)
+            << block.left() << " left of the pages, " << grid.width() - 1 - block.right() << " right";
+        EXPECT_LE(std::abs(block.top() - (grid.height() - 1 - block.bottom())), 1)
+            << block.top() << " above the pages, " << grid.height() - 1 - block.bottom() << " below";
+    }
+}
+
+TEST_F(PagesWindowTest, AMissingPictureSaysWhyAndNoPageIsDrawn) {
+    item = ProgramItem::withDefaults(ItemType::Image);
+    item.name = QStringLiteral("Photo");
+    *item.fileName() = dir.filePath(QStringLiteral("photo.bmp"));
+    auto window = makeWindow();
+    EXPECT_TRUE(window->grid()->pages().empty());
+    EXPECT_TRUE(window->summary().contains(QStringLiteral("photo.bmp")));
+    EXPECT_TRUE(window->summary().contains(QStringLiteral("missing"))) << window->summary().toStdString();
+}
+
+// The pages in the preview's look: round dots on the board, or plain squares of the LEDs' colours.
+TEST_F(PagesWindowTest, ThePagesFollowTheLedLook) {
+    auto window = makeWindow();
+    const int scale = window->pages().scale;
+    ASSERT_GE(scale, 4);
+    const auto litCorner = [&] {
+        // The corner pixel of every LED cell of the first page: dark between dots, lit as squares.
+        const QImage page = window->grid()->pages().front();
+        for (int y = 0; y < page.height(); y += scale)
+            for (int x = 0; x < page.width(); x += scale)
+                if ((page.pixel(x, y) & 0xFFFFFF) != 0 && page.pixel(x, y) != LedLook::kUnlit)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(litCorner());
+    window->setLedLook(false);
+    QTest::qWait(0);
+    EXPECT_TRUE(litCorner());
+}
+
+// In Arabic the item's line stands at the same edge as the summary above it, also when it begins
+// with a name in Latin letters.
+TEST_F(PagesWindowTest, TheItemLineStandsUnderTheSummaryRightToLeft) {
+    auto window = makeWindow();
+    window->setLayoutDirection(Qt::RightToLeft);
+    window->resize(700, window->height());
+    QTest::qWait(0);
+    const auto inkRight = [](QWidget* label) {
+        const QImage image = label->grab().toImage();
+        const QRgb background = image.pixel(image.width() - 1, 0);
+        for (int x = image.width() - 1; x >= 0; --x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixel(x, y) != background)
+                    return label->mapTo(label->window(), QPoint(x, 0)).x();
+        return -1;
+    };
+    QList<QLabel*> labels = window->findChildren<QLabel*>();
+    ASSERT_GE(labels.size(), 2);
+    const int summary = inkRight(labels[0]);
+    const int caption = inkRight(labels[1]);
+    ASSERT_GT(summary, 0);
+    // Within a character: the last letters of the two lines differ in their side bearings.
+    EXPECT_LE(std::abs(summary - caption), 8)
+        << "summary ends at " << summary << ", item line at " << caption;
 }
 
 } // namespace

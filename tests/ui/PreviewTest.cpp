@@ -2,19 +2,22 @@
 // black for everything but a text item, and the text as its file will give it to the card.
 #include "PanelFixture.h"
 
+#include "app/LedLook.h"
 #include "encode/ProgramEncoder.h"
 #include "encode/StreamPages.h"
 #include "ui/panel/ColorButton.h"
 #include "ui/panel/ItemPropertyPanel.h"
-#include "ui/preview/PreviewPicture.h"
 #include "ui/panel/RichTextBox.h"
 #include "ui/panel/TextItemControls.h"
+#include "ui/preview/PreviewPicture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <functional>
 #include <set>
@@ -81,8 +84,8 @@ TEST_F(Preview, AlignRedrawsAtOnceAndBorderDoesNot) {
     }
 }
 
-// 40 columns of text centred on a 64-column screen start at column 12; the continuous effects are
-// drawn from column 0.
+// 40 columns of text centred on a 64-column screen start at column 12, whatever the effect: the
+// card pads a text that fits the screen, and the preview shows what the card lights.
 TEST_F(Preview, FortyColumnsCentredOnSixtyFourAsTheCardPagesThem) {
     auto panel = makePanel();
     ProgramItem item = textItem(QStringLiteral("t.rtf"));
@@ -101,7 +104,7 @@ TEST_F(Preview, FortyColumnsCentredOnSixtyFourAsTheCardPagesThem) {
         int align;
         int first;
     };
-    for (const Case c : {Case{0, 1, 12}, Case{0, 2, 24}, Case{1, 1, 0}, Case{2, 2, 0}, Case{3, 1, 12}}) {
+    for (const Case c : {Case{0, 1, 12}, Case{0, 2, 24}, Case{1, 1, 12}, Case{2, 2, 24}, Case{3, 1, 12}}) {
         text->effectList()->setCurrentIndex(c.effect);
         text->alignList()->setCurrentIndex(c.align);
         EXPECT_EQ(litColumns(panel->previewPicture()), range(c.first, c.first + 40))
@@ -193,70 +196,91 @@ TEST_F(Preview, ShowsOnlyTheColoursTheScreenHasAsTheCardsFirstPage) {
     }
 }
 
-// A picture no two LEDs of which are alike, so a shifted or mirrored copy fails.
-QImage patterned(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 16) % 256, x % 2 == y % 2 ? 255 : 0));
+// A 4 x 3 sign: red, green, blue, white and dark LEDs in a pattern no shift or mirror keeps.
+QImage smallSign() {
+    const QRgb colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000};
+    QImage image(4, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            image.setPixel(x, y, colours[(x * 3 + y * 2) % 5]);
     return image;
 }
 
-// The largest whole zoom that fits the area, centred in it, every LED a square of that many
-// pixels and the rest black: exactly the picture, scaled.
-TEST(PreviewZoom, ThePictureScaledByTheLargestWholeNumberThatFits) {
-    const QImage picture = patterned(QSize(96, 16));
+// Every LED a square of whole pixels, the zoom fixed or the largest that fits, centred in the
+// area: in plain squares each square is the LED's colour; in the LED look a round dot on the dark
+// board with a gap to its neighbours, unlit ones faintly grey.
+TEST(PreviewZoom, WholePixelsPerLedAtOneFourAndFitWithAndWithoutTheLedLook) {
+    const QImage sign = smallSign();
     struct Case {
+        int choice; // 0: Fit
         QSize area;
         int zoom;
     };
     const Case cases[] = {
-        {{96, 16}, 1},  // the window at its first size
-        {{60, 10}, 1},  // less room than LEDs: still one pixel each, never less
-        {{200, 40}, 2}, // two and a bit across: whole pixels only
-        {{400, 70}, 4}, // the height allows four, the width more
-        {{390, 200}, 4},
+        {1, {40, 30}, 1},
+        {4, {40, 30}, 4},
+        {PreviewPicture::kFit, {4, 3}, 1},   // the first room: one pixel each
+        {PreviewPicture::kFit, {3, 2}, 1},   // less room than LEDs: never less than one
+        {PreviewPicture::kFit, {23, 11}, 3}, // the height allows three, the width five
+        {PreviewPicture::kFit, {45, 40}, 8}, // never more than eight
     };
-    PreviewPicture preview;
-    preview.setPicture(picture);
-    for (const Case& c : cases) {
-        preview.resize(c.area);
-        ASSERT_EQ(preview.zoom(), c.zoom) << c.area.width() << " x " << c.area.height();
-        const QImage shown = preview.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(shown.size(), c.area);
-        const QRect at = preview.pictureRect();
-        EXPECT_EQ(at.size(), picture.size() * c.zoom);
-        if (at.width() <= c.area.width()) {
-            EXPECT_LE(std::abs(at.left() - (c.area.width() - at.right() - 1)), 1) << "centred across";
-        }
-        if (at.height() <= c.area.height()) {
-            EXPECT_LE(std::abs(at.top() - (c.area.height() - at.bottom() - 1)), 1) << "centred down";
-        }
-        const QImage expected =
-            picture.scaled(picture.size() * c.zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        int wrong = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x) {
-                // Around the sign the window's background shows.
-                const QPoint inPicture = QPoint(x, y) - at.topLeft();
-                if (expected.rect().contains(inPicture))
-                    wrong += shown.pixel(x, y) != expected.pixel(inPicture);
+    for (const bool dots : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "choice " << c.choice << " in " << c.area.width() << " x "
+                                            << c.area.height() << (dots ? " with dots" : ""));
+            PreviewPicture preview;
+            preview.setPicture(sign);
+            preview.setLedLook(dots);
+            preview.setZoomChoice(c.choice);
+            preview.resize(c.area.expandedTo(preview.minimumSizeHint()));
+            ASSERT_EQ(preview.zoom(), c.zoom);
+            const QImage shown = preview.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRect at = preview.pictureRect();
+            ASSERT_EQ(at.size(), sign.size() * c.zoom);
+            EXPECT_LE(std::abs(at.left() - (shown.width() - at.right() - 1)), 1) << "centred across";
+            EXPECT_LE(std::abs(at.top() - (shown.height() - at.bottom() - 1)), 1) << "centred down";
+            const std::vector<bool> dot = LedLook::dotMask(c.zoom);
+            for (int y = 0; y < at.height(); ++y) {
+                for (int x = 0; x < at.width(); ++x) {
+                    const QRgb led = sign.pixel(x / c.zoom, y / c.zoom);
+                    const bool inDot =
+                        !dots || dot[static_cast<std::size_t>((y % c.zoom) * c.zoom + x % c.zoom)];
+                    const QRgb expected = !inDot                      ? LedLook::kBoard
+                                          : led == 0xFF000000 && dots ? LedLook::kUnlit
+                                                                      : led;
+                    ASSERT_EQ(shown.pixel(at.topLeft() + QPoint(x, y)), expected) << x << "," << y;
+                }
             }
-        EXPECT_EQ(wrong, 0) << "zoom " << c.zoom << " in " << c.area.width() << " x " << c.area.height();
-        EXPECT_EQ(preview.toolTip(), QStringLiteral("16 x 96 LEDs, %1x").arg(c.zoom));
-        EXPECT_EQ(preview.accessibleDescription(), preview.toolTip());
+            if (dots && c.zoom == 8) {
+                // Round: the corners of a cell stay dark, its middle lit.
+                EXPECT_FALSE(dot[0]);
+                EXPECT_TRUE(dot[static_cast<std::size_t>(3 * 8 + 3)]);
+            }
+            EXPECT_EQ(preview.toolTip(), QStringLiteral("3 x 4 LEDs, %1x").arg(c.zoom));
+            EXPECT_EQ(preview.accessibleDescription(), preview.toolTip());
+        }
     }
 }
 
-// The window keeps its first layout: the picture asks for one pixel per LED, and a new screen size
-// asks again.
-TEST(PreviewZoom, AsksForOnePixelPerLed) {
+// Ctrl and the wheel ask for one zoom step a notch; the wheel alone is left to the scroll area.
+TEST(PreviewZoom, CtrlAndTheWheelStepTheZoom) {
     PreviewPicture preview;
-    preview.setPicture(patterned(QSize(64, 16)));
-    EXPECT_EQ(preview.sizeHint(), QSize(64, 16));
-    EXPECT_EQ(preview.minimumSizeHint(), QSize(64, 16));
-    preview.setPicture(patterned(QSize(288, 12)));
-    EXPECT_EQ(preview.sizeHint(), QSize(288, 12));
+    preview.setPicture(smallSign());
+    QSignalSpy stepped(&preview, &PreviewPicture::zoomStepped);
+    const QPointF at(2, 2);
+    QWheelEvent up(at, at, {}, {0, 120}, Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&preview, &up);
+    QWheelEvent plain(at, at, {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&preview, &plain);
+    EXPECT_FALSE(plain.isAccepted());
+    // A touchpad's small turns add up to a notch.
+    for (int i = 0; i < 4; ++i) {
+        QWheelEvent fine(at, at, {}, {0, -30}, Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&preview, &fine);
+    }
+    ASSERT_EQ(stepped.count(), 2);
+    EXPECT_EQ(stepped[0][0].toInt(), 1);
+    EXPECT_EQ(stepped[1][0].toInt(), -1);
 }
 
 } // namespace

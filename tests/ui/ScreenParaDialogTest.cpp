@@ -6,13 +6,13 @@
 #include "app/UiText.h"
 #include "screen/ScreenFile.h"
 #include "screen/ScreenPara.h"
-#include "ui/panel/ItemPropertyPanel.h"
 #include "ui/look/Mnemonic.h"
-#include "ui/preview/PreviewPicture.h"
+#include "ui/panel/ItemPropertyPanel.h"
 #include "ui/panel/RichTextBox.h"
+#include "ui/panel/TextItemControls.h"
+#include "ui/preview/PreviewPicture.h"
 #include "ui/screen/ScreenChoicePanel.h"
 #include "ui/window/StatusLine.h"
-#include "ui/panel/TextItemControls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -287,13 +287,16 @@ TEST(ScreenParaDialog, ApplyRedrawsTheShownTextAtTheNewSize) {
     f.list(Field::Height)->setCurrentIndex(0);
     f.list(Field::Width)->setCurrentIndex(21);
     f.click(ScreenParaDialog::Apply);
-    const QImage picture = f.window->preview()->picture();
-    ASSERT_EQ(picture.size(), QSize(288, 12));
-    bool lit = false;
-    for (int y = 0; y < picture.height() && !lit; ++y)
-        for (int x = 0; x < picture.width() && !lit; ++x)
-            lit = (picture.pixel(x, y) & 0xFFFFFF) != 0;
-    EXPECT_TRUE(lit) << "the preview of the shown text stayed black after Apply";
+    const auto lit = [&] {
+        const QImage picture = f.window->preview()->picture();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if ((picture.pixel(x, y) & 0xFFFFFF) != 0)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(runEventsUntil(lit, 2s)) << "the preview of the shown text stayed black after Apply";
+    EXPECT_EQ(f.window->preview()->picture().size(), QSize(288, 12));
 }
 
 TEST(ScreenParaDialog, CaptionsComeFromTheTextsEachTimeTheWindowIsShown) {

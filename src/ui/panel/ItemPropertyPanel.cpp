@@ -3,15 +3,15 @@
 #include "app/AppSettings.h"
 #include "app/UiText.h"
 #include "program/ProgramItem.h"
-#include "ui/window/FileChooser.h"
+#include "ui/look/Mnemonic.h"
 #include "ui/panel/ItemControlsStack.h"
 #include "ui/panel/ItemStore.h"
-#include "ui/look/Mnemonic.h"
 #include "ui/panel/PictureItemControls.h"
 #include "ui/panel/RichTextBox.h"
 #include "ui/panel/TextFormatter.h"
 #include "ui/panel/TextItemControls.h"
 #include "ui/panel/TimeItemControls.h"
+#include "ui/window/FileChooser.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -160,6 +160,10 @@ void ItemPropertyPanel::modify(ItemType type) {
         return;
     *item->fileName() = path;
     (type == ItemType::Image ? controls_->image() : controls_->animation())->showPath(path);
+}
+
+const LivePreview* ItemPropertyPanel::livePreview() const {
+    return controls_->shows(ItemType::Text) && !store_->textUnreadable() ? &preview_ : nullptr;
 }
 
 void ItemPropertyPanel::refreshPreview() {

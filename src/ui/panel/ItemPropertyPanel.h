@@ -61,6 +61,8 @@ public:
     const QImage& previewPicture() const { return picture_; }
     // The text the preview shows, as read back from its rich text.
     const RichText& previewedText() const { return preview_.drawnText(); }
+    // The text being edited as last drawn, with its pages; null unless a readable text is shown.
+    const LivePreview* livePreview() const;
 
     // The values of the item's type as the controls hold them now, into `item`; the rich text is
     // not written anywhere.

@@ -65,8 +65,11 @@ QRect PageGrid::pageRect(int index) const {
     const int columns = columnsFor(width());
     const int row = index / columns;
     const int column = index % columns;
-    QRect at(kMargin + column * (page.width() + kGap), kMargin + row * (page.height() + kGap), page.width(),
-             page.height());
+    // The pages stand in the middle of whatever room the window gives beyond their own.
+    const int left = std::max(0, (width() - widthFor(columns)) / 2);
+    const int top = std::max(0, (height() - heightForWidth(width())) / 2);
+    QRect at(left + kMargin + column * (page.width() + kGap), top + kMargin + row * (page.height() + kGap),
+             page.width(), page.height());
     // The first page where reading starts: at the right in a right-to-left language.
     if (layoutDirection() == Qt::RightToLeft)
         at.moveRight(width() - 1 - at.left());

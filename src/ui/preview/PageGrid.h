@@ -5,8 +5,9 @@
 
 #include <vector>
 
-// Pages side by side in reading order, wrapped into as many rows as the width asks for; every
-// page stays whole. Meant to sit in a scroll area that resizes it.
+// Pages side by side in reading order, wrapped into as many rows as the width asks for, the whole
+// block centred in the grid's area; every page stays whole. Meant to sit in a scroll area that
+// resizes it.
 class PageGrid : public QWidget {
     Q_OBJECT
 public:

@@ -4,8 +4,9 @@
 #include "app/UiText.h"
 #include "program/ProgramItem.h"
 #include "program/ProgramList.h"
-#include "ui/preview/PageGrid.h"
 #include "ui/look/WindowLook.h"
+#include "ui/preview/PageGrid.h"
+#include "ui/preview/PagesReason.h"
 
 #include <QAction>
 #include <QLabel>
@@ -60,6 +61,17 @@ PagesWindow::PagesWindow(EditedItem source, EditedText text, const ProgramList& 
 }
 
 PagesWindow::~PagesWindow() = default;
+
+int PagesWindow::scaleFor(int width) {
+    return std::clamp(768 / std::max(width, 1), 2, 8);
+}
+
+void PagesWindow::setLedLook(bool on) {
+    if (on == ledLook_)
+        return;
+    ledLook_ = on;
+    scheduleUpdate();
+}
 
 void PagesWindow::applyTexts(const UiText& texts) {
     if (&texts != &texts_)
@@ -127,8 +139,8 @@ void PagesWindow::updateNow() {
     pending_->stop();
     const std::optional<ProgramItem> item = source_ ? source_() : std::nullopt;
     hasItem_ = item.has_value();
+    pages_ = {};
     if (!item) {
-        pages_ = {};
         setWindowTitle(title_);
         caption_->clear();
     } else {
@@ -138,16 +150,53 @@ void PagesWindow::updateNow() {
         geometry.height = static_cast<std::uint8_t>(screen.height());
         geometry.width = static_cast<std::uint16_t>(screen.width());
         const RichText* edited = item->type() == ItemType::Text && text_ ? text_() : nullptr;
+        pages_.item = compiler_.compile(*item, edited, {settings_.dataFolder, program_.fileFolder()},
+                                        geometry, settings_.color);
+        pages_.pageCount = pages_.item.pageCount();
         const QScreen* shownOn = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
         // A page never wider than the window can grow, so every page can be seen whole.
-        const int maxPageWidth = shownOn != nullptr ? shownOn->availableGeometry().width() * 3 / 4 : 768;
-        pages_ = drawer_.drawEach(*item, edited, settings_.dataFolder, program_.fileFolder(), geometry,
-                                  settings_.color, maxPageWidth);
+        drawPages(shownOn != nullptr ? shownOn->availableGeometry().width() * 3 / 4 : 768);
         setWindowTitle(title_ + QStringLiteral(" - ") + item->name);
         caption_->setText(caption(*item));
     }
     summary_->setText(summary());
+    alignTexts();
     grid_->setPages(pages_.each);
+}
+
+void PagesWindow::drawPages(int maxPageWidth) {
+    const QSize screen = pages_.item.screen();
+    if (pages_.pageCount == 0 || screen.isEmpty())
+        return;
+    const long long ledsPerPage = static_cast<long long>(screen.width()) * screen.height();
+    int scale = std::min(scaleFor(screen.width()), maxPageWidth / screen.width());
+    while (scale > 1 && ledsPerPage * scale * scale * pages_.pageCount > kMaxPixels)
+        --scale;
+    scale = std::max(scale, 1);
+    if (ledsPerPage * scale * scale * pages_.pageCount > kMaxPixels) {
+        pages_.tooLarge = true;
+        return;
+    }
+    pages_.scale = scale;
+    pages_.each.reserve(static_cast<std::size_t>(pages_.pageCount));
+    for (int p = 0; p < pages_.pageCount; ++p)
+        pages_.each.push_back(look_.draw(pages_.item.page(p), scale, ledLook_));
+}
+
+// The summary and the item's line read from the same edge, also when a line starts with a name
+// in another script than the language's.
+void PagesWindow::alignTexts() {
+    const Qt::Alignment edge = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    for (QLabel* label : {summary_, caption_}) {
+        label->setAlignment(edge | Qt::AlignAbsolute | Qt::AlignVCenter);
+        label->setLayoutDirection(layoutDirection());
+    }
+}
+
+void PagesWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        alignTexts();
 }
 
 QString PagesWindow::summary() const {
@@ -156,17 +205,15 @@ QString PagesWindow::summary() const {
     const ScreenPara& screen = settings_.screenPara;
     const QString height = QString::number(screen.height());
     const QString width = QString::number(screen.width());
-    switch (pages_.result.status) {
-    case EncodeStatus::TooLarge:
-        return UiText::fill(texts_.lookup(QStringLiteral("pagesTooLarge")), {height, width});
-    case EncodeStatus::BadGeometry:
-        return UiText::fill(texts_.lookup(QStringLiteral("pagesNoScreen")), {height, width});
-    case EncodeStatus::Ok:
-        break;
-    }
+    const QString reason = PagesReason::text(pages_.item, texts_, QSize(screen.width(), screen.height()));
+    if (!reason.isEmpty())
+        return reason;
     // Each form holds its whole sentence; one may say its count in words and leave out "%1".
     const int count = pages_.pageCount;
     const QString sentence = pages_.tooLarge ? texts_.plural(QStringLiteral("pagesTooMany"), count)
                                              : texts_.plural(QStringLiteral("pagesOnScreen"), count);
-    return UiText::fill(sentence, {QString::number(count), height, width});
+    QString out = UiText::fill(sentence, {QString::number(count), height, width});
+    if (pages_.item.problem() == ItemPages::Problem::Empty)
+        out += u' ' + texts_.lookup(QStringLiteral("previewEmpty"));
+    return out;
 }

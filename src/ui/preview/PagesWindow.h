@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/ItemPages.h"
+#include "app/LedLook.h"
+#include "app/PagesCompiler.h"
 #include "app/UiText.h"
-#include "encode/ItemPagesPicture.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -19,9 +21,9 @@ class QTimer;
 struct RichText;
 
 // Every page of the shown item as the sign will light it, compiled for the configured screen and
-// drawn as LED dots; the preview shows only the first screen. It follows the edits as the preview
-// does and changes nothing stored. The pages wrap to the window's width, each whole; the window
-// opens sized to its screen, over the main window, and closes with Escape or the Close key.
+// drawn in the preview's LED look, or why it has none. It follows the edits as the preview does
+// and changes nothing stored. The pages wrap to the window's width, each whole and centred; the
+// window opens sized to its screen, over the main window, and closes with Escape or the Close key.
 class PagesWindow : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +31,21 @@ public:
     using EditedItem = std::function<std::optional<ProgramItem>()>;
     // The text being edited, as the preview shows it; null when no text item is shown.
     using EditedText = std::function<const RichText*()>;
+
+    // The largest picture of all pages drawn, in pixels; past it the LEDs get smaller, down to one
+    // pixel, and past that the pages are counted, not drawn.
+    static constexpr long long kMaxPixels = 12'000'000;
+
+    struct Pages {
+        ItemPages item;           // the item's pages as compiled
+        std::vector<QImage> each; // one image per page, drawn
+        int pageCount = 0;
+        int scale = 0;         // pixels per LED
+        bool tooLarge = false; // compiled, but too many pages to draw
+    };
+
+    // Pixels per LED for a screen `width` columns wide: a page about 768 pixels wide, 2 to 8.
+    static int scaleFor(int width);
 
     // Everything given must outlive the window.
     PagesWindow(EditedItem source, EditedText text, const ProgramList& program, const AppSettings& settings,
@@ -41,7 +58,9 @@ public:
     void scheduleUpdate();
     void updateNow();
 
-    const ItemPagesPicture::Pages& pages() const { return pages_; }
+    const Pages& pages() const { return pages_; }
+    // Dots on the dark board, or square LEDs, as the preview draws them.
+    void setLedLook(bool on);
     QString summary() const;
     // The item's caption over the pages: its name and effect.
     QString captionText() const;
@@ -49,6 +68,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QString caption(const ProgramItem& item) const;
@@ -59,8 +79,14 @@ private:
     EditedText text_;
     const ProgramList& program_;
     const AppSettings& settings_;
-    ItemPagesPicture drawer_;
-    ItemPagesPicture::Pages pages_;
+    // The pages drawn, at most `maxPageWidth` pixels wide each where one pixel per LED allows.
+    void drawPages(int maxPageWidth);
+    void alignTexts();
+
+    PagesCompiler compiler_;
+    LedLook look_;
+    bool ledLook_ = true;
+    Pages pages_;
     bool hasItem_ = false;
     UiText texts_{QString()}; // built-in until the editor's come
     QString title_;

@@ -8,20 +8,20 @@
 #include "link/ParameterReply.h"
 #include "program/ProgramFile.h"
 #include "screen/ScreenFile.h"
+#include "ui/look/QtTranslations.h"
+#include "ui/look/WindowLook.h"
+#include "ui/panel/ItemPropertyPanel.h"
+#include "ui/preview/PreviewPicture.h"
+#include "ui/screen/ScreenParaDialog.h"
+#include "ui/tree/ProgramTreePanel.h"
 #include "ui/window/CommandActions.h"
 #include "ui/window/CommandToolBar.h"
 #include "ui/window/EditorCardSession.h"
-#include "ui/panel/ItemPropertyPanel.h"
 #include "ui/window/MainMenu.h"
-#include "ui/preview/PreviewPicture.h"
 #include "ui/window/ProgramSaver.h"
-#include "ui/tree/ProgramTreePanel.h"
 #include "ui/window/QtFileChooser.h"
-#include "ui/look/QtTranslations.h"
-#include "ui/screen/ScreenParaDialog.h"
 #include "ui/window/StatusLine.h"
 #include "ui/window/StoreQuestion.h"
-#include "ui/look/WindowLook.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -77,7 +77,6 @@ void EditorController::start(const EditorViews& views) {
         const auto it = program_.findByNode(views_.tree->selectedNode());
         return it == program_.end() ? nullptr : &*it;
     });
-    connect(views_.panel, &ItemPropertyPanel::previewRefreshed, views_.preview, &PreviewPicture::setPicture);
 
     // The language's check mark and texts, the connection, the program, the card.
     actions_->checkLanguage(settings_.language);

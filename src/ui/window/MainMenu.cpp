@@ -1,8 +1,8 @@
 #include "ui/window/MainMenu.h"
 
 #include "app/UiText.h"
-#include "ui/window/CommandActions.h"
 #include "ui/look/Mnemonic.h"
+#include "ui/window/CommandActions.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -11,10 +11,11 @@
 MainMenu::MainMenu(const CommandActions& actions, QWidget* parent) : QMenuBar(parent), actions_(actions) {
     setAccessibleName(tr("Menu bar"));
     file_ = addMenu(QStringLiteral("File(&F)"));
+    view_ = addMenu(QStringLiteral("&View"));
     tool_ = addMenu(QStringLiteral("Tool(&T)"));
     system_ = addMenu(QStringLiteral("System(&S)"));
     help_ = addMenu(QStringLiteral("Help(&H)"));
-    for (QMenu* m : {file_, tool_, system_, help_})
+    for (QMenu* m : {file_, view_, tool_, system_, help_})
         builtIn_.insert(m, m->title());
 
     const auto add = [&actions](QMenu* menu, std::initializer_list<Command> commands) {
@@ -40,7 +41,7 @@ MainMenu::MainMenu(const CommandActions& actions, QWidget* parent) : QMenuBar(pa
 void MainMenu::applyTexts(const UiText& texts) {
     Mnemonic mnemonic;
     const std::pair<QMenu*, const char*> titles[] = {
-        {file_, "file"}, {tool_, "tool"}, {system_, "system"}, {help_, "help"}};
+        {file_, "file"}, {view_, "view"}, {tool_, "tool"}, {system_, "system"}, {help_, "help"}};
     // The language file's own mnemonics first, then the free letters for the rest.
     QHash<QMenu*, QString> captions;
     for (const auto& [menu, key] : titles) {

@@ -7,8 +7,8 @@ class CommandActions;
 class QMenu;
 class UiText;
 
-// The menu bar: File (with the Language submenu), Tool, System, Help, made of the editor's
-// command actions.
+// The menu bar: File (with the Language submenu), View, Tool, System, Help, made of the editor's
+// command actions; the View menu is filled by the preview.
 class MainMenu : public QMenuBar {
     Q_OBJECT
 public:
@@ -18,6 +18,7 @@ public:
     void applyTexts(const UiText& texts);
 
     QMenu* fileMenu() const { return file_; }
+    QMenu* viewMenu() const { return view_; }
     QMenu* toolMenu() const { return tool_; }
     QMenu* systemMenu() const { return system_; }
     QMenu* helpMenu() const { return help_; }
@@ -27,6 +28,7 @@ private:
     const CommandActions& actions_;
     QMenu* file_;
     QMenu* language_;
+    QMenu* view_;
     QMenu* tool_;
     QMenu* system_;
     QMenu* help_;

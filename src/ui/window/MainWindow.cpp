@@ -2,31 +2,39 @@
 
 #include "app/AppVersion.h"
 #include "ui/look/AppIcon.h"
-#include "ui/window/CommandToolBar.h"
+#include "ui/look/WindowLook.h"
 #include "ui/panel/ItemPropertyPanel.h"
-#include "ui/window/MainMenu.h"
 #include "ui/preview/PagesWindow.h"
+#include "ui/preview/PreviewActions.h"
+#include "ui/preview/PreviewArea.h"
+#include "ui/preview/PreviewBand.h"
 #include "ui/preview/PreviewPicture.h"
 #include "ui/tree/ProgramTreePanel.h"
+#include "ui/window/CommandToolBar.h"
+#include "ui/window/MainMenu.h"
 #include "ui/window/StatusLine.h"
-#include "ui/look/WindowLook.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QSpacerItem>
+#include <QSplitter>
 
 #include <algorithm>
 
 namespace {
 
-// Client coordinates at the default size: the preview's room starts 10 below the toolbar, as
-// tall as the tallest screen (16 rows), and the panel frame at 70; the tree stands 10 lower;
-// both end at 343.
+// Client coordinates at the default size: the preview's band starts 10 below the toolbar and the
+// panel frame 4 below the band; the tree stands 10 lower; both are 273 high.
 constexpr int kPreviewGap = 10;
-constexpr int kPreviewRoom = 16;
+constexpr int kPreviewRoom = 16; // the band's height before it showed the sign large
 constexpr int kPreviewToRow = 4;
+// A band as tall as the tallest screen (16 rows) at 4 pixels per LED, and the preferred width of
+// the sign: 4 pixels per LED as long as it stays within this, down to 1.
+constexpr int kBandZoom = 4;
+constexpr int kBandRows = 16;
+constexpr int kPreferredSignWidth = 768;
 constexpr int kTreeDrop = 10;
 constexpr int kRowBottom = 343;
 constexpr int kLeadingMargin = 10;
@@ -36,8 +44,7 @@ constexpr int kColumnGap = 10;
 // room, and a larger window widens and heightens them all in proportion.
 constexpr int kTreeStretch = 220;
 constexpr int kPanelStretch = 490;
-constexpr int kPreviewStretch = kPreviewRoom;
-constexpr int kRowStretch = 273;
+constexpr int kRowHeight = 273;
 
 } // namespace
 
@@ -59,6 +66,14 @@ MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* paren
         if (pagesWindow_)
             pagesWindow_->scheduleUpdate();
     });
+    preview_->actions()->fill(views_.menu->viewMenu());
+    preview_->followModel(views_.tree->model());
+    connect(preview_, &PreviewArea::ledLookChanged, this, [this](bool on) {
+        if (pagesWindow_)
+            pagesWindow_->setLedLook(on);
+    });
+    connect(splitter_, &QSplitter::splitterMoved, this,
+            [this] { controller_->settings().previewHeight = splitter_->sizes().value(0); });
     connect(views_.preview, &PreviewPicture::doubleClicked, this, &MainWindow::openPagesWindow);
     connect(views_.tree, &ProgramTreePanel::renamed, this, [this] {
         if (pagesWindow_)
@@ -69,16 +84,35 @@ MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* paren
     connect(action(Command::AllPages), &QAction::triggered, this, &MainWindow::openPagesWindow);
     connect(controller_.get(), &EditorController::textsApplied, this, [this] {
         client_->setAccessibleName(controller_->texts().lookup(QStringLiteral("programEditor")));
+        preview_->applyTexts(controller_->texts());
         if (pagesWindow_)
             pagesWindow_->applyTexts(controller_->texts());
         fitBottomBand();
     });
     controller_->start(views_);
+    preview_->driver()->updateNow();
 
     putPanelAfterTree();
     fitBottomBand();
-    resize(QSize(kWidth, kHeight).expandedTo(minimumSizeHint()));
+    placeBand();
     WindowLook::placeOver(this, nullptr);
+}
+
+// The window opens with the band as it was left, or as tall as a 16-row sign at 4 pixels per LED,
+// and wide enough for the sign at the zoom it prefers; the tree and the panel keep their room.
+void MainWindow::placeBand() {
+    const AppSettings& settings = controller_->settings();
+    PreviewPicture* picture = views_.preview;
+    const int columns = std::max(1, settings.screenPara.width());
+    picture->setPreferredZoom(std::clamp(kPreferredSignWidth / columns, 1, kBandZoom));
+    const int band = settings.previewHeight > 0 ? settings.previewHeight
+                                                : kBandRows * kBandZoom + preview_->band()->controlsHeight();
+    const int extra = band - kPreviewRoom + splitter_->handleWidth() - kPreviewToRow;
+    const int signWidth = picture->sizeHint().width() + 2 * kLeadingMargin;
+    resize(QSize(std::max(kWidth, signWidth), kHeight + extra).expandedTo(minimumSizeHint()));
+    client_->layout()->activate();
+    const int room = splitter_->height() - splitter_->handleWidth();
+    splitter_->setSizes({std::min(band, room - kRowHeight / 2), std::max(kRowHeight / 2, room - band)});
 }
 
 MainWindow::~MainWindow() {
@@ -93,11 +127,17 @@ void MainWindow::buildClientArea() {
     setCentralWidget(client_);
 
     views_.toolBar = new CommandToolBar(controller_->actions(), client_);
-    views_.preview = new PreviewPicture(client_);
-    views_.preview->setMinimumHeight(kPreviewRoom);
-    views_.panel = new ItemPropertyPanel(controller_->settings(), controller_->files(), client_);
-    views_.tree = new ProgramTreePanel(controller_->program(), *views_.panel, controller_->files(), client_);
+    splitter_ = new QSplitter(Qt::Vertical, client_);
+    splitter_->setChildrenCollapsible(false);
+    auto* rowHolder = new QWidget;
+    views_.panel = new ItemPropertyPanel(controller_->settings(), controller_->files(), rowHolder);
+    views_.tree =
+        new ProgramTreePanel(controller_->program(), *views_.panel, controller_->files(), rowHolder);
     views_.tree->useActions(controller_->actions());
+    preview_ = new PreviewArea(
+        controller_->settings(), controller_->program(), *views_.panel, [this] { return editedItem(); },
+        client_);
+    views_.preview = preview_->band()->picture();
 
     auto* treeColumn = new QVBoxLayout;
     treeColumn->setContentsMargins(0, kTreeDrop, 0, 0);
@@ -105,7 +145,7 @@ void MainWindow::buildClientArea() {
     // A panel that needs more room than it used to widens the window, not at the tree's cost.
     views_.tree->setMinimumWidth(kTreeStretch);
     // Spacings rather than margins: a right-to-left layout mirrors them with the views.
-    auto* row = new QHBoxLayout;
+    auto* row = new QHBoxLayout(rowHolder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addSpacing(kLeadingMargin);
@@ -119,9 +159,18 @@ void MainWindow::buildClientArea() {
     column->setSpacing(0);
     column->addWidget(views_.toolBar);
     column->addSpacing(kPreviewGap);
-    column->addWidget(views_.preview, kPreviewStretch);
-    column->addSpacing(kPreviewToRow);
-    column->addLayout(row, kRowStretch);
+    // The band spans the window between the margins; the splitter's handle lies between it and
+    // the row.
+    auto* bandHolder = new QWidget;
+    auto* bandMargins = new QHBoxLayout(bandHolder);
+    bandMargins->setContentsMargins(kLeadingMargin, 0, kLeadingMargin, 0);
+    bandMargins->addWidget(preview_->band());
+    splitter_->addWidget(bandHolder);
+    splitter_->addWidget(rowHolder);
+    // A taller window is shared between the band and the row in proportion to their heights.
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 1);
+    column->addWidget(splitter_, 1);
     bottomBand_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     column->addItem(bottomBand_);
 }
@@ -153,22 +202,24 @@ QFrame* MainWindow::panelFrame() const {
     return views_.panel;
 }
 
+// The shown item with the panel's edits, never the stored one: nothing is stored here.
+std::optional<ProgramItem> MainWindow::editedItem() const {
+    ProgramList& program = controller_->program();
+    const auto it = program.findByNode(views_.tree->shownNode());
+    if (it == program.end())
+        return std::nullopt;
+    ProgramItem item = *it;
+    views_.panel->storeControls(item);
+    return item;
+}
+
 void MainWindow::openPagesWindow() {
     if (!pagesWindow_) {
-        // The shown item with the panel's edits, never the stored one: nothing is stored here.
-        auto edited = [this]() -> std::optional<ProgramItem> {
-            ProgramList& program = controller_->program();
-            const auto it = program.findByNode(views_.tree->shownNode());
-            if (it == program.end())
-                return std::nullopt;
-            ProgramItem item = *it;
-            views_.panel->storeControls(item);
-            return item;
-        };
-        pagesWindow_ = new PagesWindow(
-            edited, [this] { return &views_.panel->previewedText(); }, controller_->program(),
-            controller_->settings(), this);
+        pagesWindow_ = new PagesWindow([this] { return editedItem(); },
+                                       [this] { return &views_.panel->previewedText(); },
+                                       controller_->program(), controller_->settings(), this);
         pagesWindow_->applyTexts(controller_->texts());
+        pagesWindow_->setLedLook(controller_->settings().ledLook);
     }
     pagesWindow_->show();
     pagesWindow_->raise();

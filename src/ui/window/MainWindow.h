@@ -11,7 +11,9 @@
 class FileChooser;
 class QFrame;
 class QSpacerItem;
+class QSplitter;
 class PagesWindow;
+class PreviewArea;
 
 // The editor's main window: its menu, toolbar, preview, program tree, property panel and status
 // line, laid out so they stand at their usual places at the default font and grow with the
@@ -47,6 +49,8 @@ public:
     CommandToolBar* toolBar() const { return views_.toolBar; }
     StatusLine* statusLine() const { return views_.statusLine; }
     PreviewPicture* preview() const { return views_.preview; }
+    PreviewArea* previewArea() const { return preview_; }
+    QSplitter* previewSplitter() const { return splitter_; }
     ProgramTreePanel* tree() const { return views_.tree; }
     ScreenParaDialog* screenDialog() const { return controller_->screenDialog(); }
     QFrame* panelFrame() const;
@@ -61,7 +65,9 @@ protected:
 
 private:
     void buildClientArea();
+    void placeBand();
     void fitBottomBand();
+    std::optional<ProgramItem> editedItem() const;
     void putPanelAfterTree();
 
     std::unique_ptr<EditorController> controller_;
@@ -69,4 +75,6 @@ private:
     QWidget* client_ = nullptr;
     QSpacerItem* bottomBand_ = nullptr;
     PagesWindow* pagesWindow_ = nullptr;
+    PreviewArea* preview_ = nullptr;
+    QSplitter* splitter_ = nullptr;
 };

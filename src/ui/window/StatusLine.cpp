@@ -31,6 +31,8 @@ StatusLine::StatusLine(QWidget* parent)
     addWidget(connection_, kPaneWidths[1]);
     addWidget(progress_, kPaneWidths[2]);
     statusTimer_->setSingleShot(true);
+    // Precise: a coarse timer may run 5% past the 2 s people are promised.
+    statusTimer_->setTimerType(Qt::PreciseTimer);
     connect(statusTimer_, &QTimer::timeout, this, &StatusLine::showUnderneath);
     connection_->installEventFilter(this);
     clicks_ = new ClickWatch(

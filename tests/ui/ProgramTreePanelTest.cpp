@@ -217,9 +217,9 @@ TEST(ProgramTreePanel, AddingTwoTextsAndDeletingTheFirstNumbersTheNextOneAgain) 
     EXPECT_EQ(TreeNodes::label(bench.root()), "Program list(2)");
 }
 
-// The panel's edits of a deleted item are stored first, so Undo brings it back as it was seen; the
-// neighbour (or the root) is shown unchanged.
-TEST(ProgramTreePanel, DeleteKeepsTheEditsForUndoAndSelectsANeighbour) {
+// The panel's edits of a deleted item are dropped; the neighbour (or the root) is shown unchanged.
+// Undo brings the item back as it was stored.
+TEST(ProgramTreePanel, DeleteDropsTheEditsAndSelectsANeighbour) {
     struct Case {
         int items;
         int selected; // -1: the root
@@ -228,9 +228,9 @@ TEST(ProgramTreePanel, DeleteKeepsTheEditsForUndoAndSelectsANeighbour) {
         QStringList namesAfter;
     };
     const Case cases[] = {
-        {2, 0, {"commit Text1", "hide Text1", "show Text2"}, "Text2", {"Text2"}},
-        {2, 1, {"commit Text2", "hide Text2", "show Text1"}, "Text1", {"Text1"}},
-        {1, 0, {"commit Text1", "hide Text1"}, "Program list(0)", {}},
+        {2, 0, {"hide Text1", "show Text2"}, "Text2", {"Text2"}},
+        {2, 1, {"hide Text2", "show Text1"}, "Text1", {"Text1"}},
+        {1, 0, {"hide Text1"}, "Program list(0)", {}},
         {2, -1, {}, "Program list(2)", {"Text1", "Text2"}},
     };
     for (const Case& c : cases) {
@@ -255,10 +255,10 @@ TEST(ProgramTreePanel, DeleteKeepsTheEditsForUndoAndSelectsANeighbour) {
             continue;
 
         bench.actions.action(Command::Undo)->trigger();
-        EXPECT_EQ(bench.item(c.selected).effect, 9);
+        EXPECT_EQ(bench.item(c.selected).effect, 0);
         EXPECT_EQ(bench.selectedLabel(), bench.item(c.selected).name);
         EXPECT_EQ(bench.shownName(), bench.item(c.selected).name);
-        EXPECT_EQ(bench.panel.effect, 9) << "the panel shows the item brought back";
+        EXPECT_EQ(bench.panel.effect, 0) << "the panel shows the item brought back";
     }
 }
 

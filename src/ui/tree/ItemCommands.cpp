@@ -45,10 +45,10 @@ void ItemCommands::addItem(ItemType type) {
         tree_.setFocus(Qt::OtherFocusReason);
 }
 
-// The panel is stored first, so Undo brings the item back as it was last seen.
+// The panel's edits of the item go with it: Undo brings it back as it was last stored.
 void ItemCommands::deleteSelected() {
     const int row = tree_.selectedRow();
-    if (row < 0 || !tree_.commitSelected())
+    if (row < 0)
         return;
     tree_.editDocument([&] { document_.removeItems(row); });
 }

@@ -171,8 +171,6 @@ bool ProgramTreePanel::commitShown() {
     const int row = shownRow();
     if (row < 0)
         return true;
-    if (refusing_)
-        return false;
     const bool held = holdText(row);
     ProgramItem values = document_.item(row);
     const QByteArray kept = held ? values.textDetail()->unstoredRtf : QByteArray();
@@ -243,7 +241,7 @@ bool ProgramTreePanel::selectIfNeeded(const QModelIndex& index) {
 // the selection returns to the shown node and nothing else happens.
 bool ProgramTreePanel::runSelection(const QModelIndex& next) {
     QScopedValueRollback quiet(quiet_, true);
-    if (!commitShown()) {
+    if (refusing_ || !commitShown()) {
         refuseSelection();
         return false;
     }

@@ -231,15 +231,15 @@ TEST_P(DesktopTest, APictureItemShowsItsFirstPageLarge) {
     closeEditor();
 }
 
-// Ctrl+1 puts the keyboard in the new text's box, so what is typed next is its text; Delete and
-// then Ctrl+Z in the tree bring the item back with that text, and closing stores it.
+// Ctrl+1 puts the keyboard in the new text's box, so what is typed next is its text; a new clock
+// gives it back to the tree, where Delete and then Ctrl+Z bring the text item back with its text.
 TEST_P(DesktopTest, ANewTextTakesTheKeyboardAndUndoBringsADeletedItemBack) {
     ASSERT_NO_FATAL_FAILURE(startEditor());
     press(QStringLiteral("ctrl+1"));
     type(QStringLiteral("Hi there"));
-    click(Tool::Delete);
-    // Below the nodes: the tree takes the keyboard and keeps its selection.
-    clickClient(QPoint(100, 320));
+    press(QStringLiteral("ctrl+4"));
+    press(QStringLiteral("Up"));
+    press(QStringLiteral("Delete"));
     press(QStringLiteral("ctrl+z"));
     screenshot(shotName("undo-delete"));
     closeEditor();
@@ -247,7 +247,7 @@ TEST_P(DesktopTest, ANewTextTakesTheKeyboardAndUndoBringsADeletedItemBack) {
 
     ProgramList saved;
     ASSERT_TRUE(loadProgram(programFile(), saved)) << programFile().toStdString();
-    ASSERT_EQ(saved.items().size(), 2u) << "the deleted item is back";
+    ASSERT_EQ(saved.items().size(), 3u) << "the deleted item is back";
     const TextDetail* text = saved.items()[1].textDetail();
     ASSERT_NE(text, nullptr);
     QString why;

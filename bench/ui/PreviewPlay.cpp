@@ -1,7 +1,8 @@
 // The preview band on a 16 x 384 RGB screen at zoom 4 with the LED look.
 // "play": Play runs for 10 s on the real clock, two wide colour pictures scrolling through without
-// a pause, so every tick draws a new frame; reported as the process's CPU time over the wall time
-// (target: at most 10 % of one core) and the frames drawn a second (about 60).
+// a pause, so every tick while they move draws a new frame; reported as the process's CPU time over
+// the wall time (target: at most 10 % of one core), the pictures painted a second, and the frames
+// a second while the pictures move, held pages left out (about 60).
 // "pictureFirstPage": a picture item selected until its first page is on the screen: the item
 // compiled as a send compiles it, its first page cut and drawn large (target: under 2 ms).
 #include "app/AppSettings.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -49,6 +51,19 @@ double cpuSeconds() {
     const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
+
+// Counts the paintings of a widget.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 struct Band {
     Band() {
@@ -89,21 +104,33 @@ void play(benchmark::State& state) {
     b.addPicture(QStringLiteral("Right"), 384 * 3, 2);
     int frames = 0;
     QObject::connect(&b.driver->player(), &PreviewPlayer::frameShown, [&frames] { ++frames; });
+    PaintCount painted;
+    b.band.picture()->installEventFilter(&painted);
     for (auto _ : state) {
         frames = 0;
+        painted.paints = 0;
         QEventLoop loop;
         QTimer::singleShot(kPlaySeconds * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         QElapsedTimer wall;
         const double cpuBefore = cpuSeconds();
         wall.start();
         b.driver->play();
+        long long moving = 0;
+        long long round = 0;
+        for (const PlayTimeline::Step& step : b.driver->player().timeline()->steps()) {
+            moving += step.enterMs;
+            round = step.end();
+        }
         loop.exec();
         b.driver->stop();
         const double cpu = cpuSeconds() - cpuBefore;
         const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         state.counters["cpu_percent"] = 100.0 * cpu / seconds;
-        state.counters["frames_per_s"] = frames / seconds;
+        state.counters["paints_per_s"] = painted.paints / seconds;
+        // Each held page is one frame.
+        const double movingShare = round > 0 ? static_cast<double>(moving) / static_cast<double>(round) : 1.0;
+        state.counters["moving_frames_per_s"] = frames / (seconds * movingShare);
     }
 }
 

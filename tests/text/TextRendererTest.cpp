@@ -287,7 +287,8 @@ TEST_F(TextRendererTest, KeptWordsStartAPageOfTheirOwnWhenTheyDoNotFitTheRest) {
         EXPECT_EQ(renderer.measureText(text, attributes, screenWidth), c.keepCells * a) << c.text;
     }
     // The second word is drawn whole on the second page, where it was measured.
-    const RichText text = samples::text(QStringLiteral("abc defgh"), mono(240, true));
+    // Capitals: no descender moves the line from where the underline is looked for.
+    const RichText text = samples::text(QStringLiteral("ABC DEFGH"), mono(240, true));
     attributes.yOffset = underlineOffset();
     const QImage image = render(text, attributes, QSize(screenWidth, 16));
     const std::set<int> lit = litColumns(image, 12);

@@ -92,10 +92,11 @@ TEST_F(CliCardTest, ASendTheCardMayNotHoldWholeEndsWithItsOwnExitStatus) {
 }
 
 // A late answer and a lost frame: every block got there and was answered. The end line and the
-// JSON say how many blocks went out more than once.
+// JSON say how many blocks went out more than once. The late answer comes 1.5 s after the resend
+// is due, so a slow reply timer still resends first.
 TEST_F(CliCardTest, ASendWithResentBlocksSaysHowMany) {
     Dravikctl d = dravikctl();
-    d.card(QStringLiteral("FAULTS"), QStringLiteral("late:block:1@1=1100,lose:block:2@1"));
+    d.card(QStringLiteral("FAULTS"), QStringLiteral("late:block:1@1=2000,lose:block:2@1"));
     const auto r = d.run({QStringLiteral("send"), program()});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, message(kMsgProgramSent) + QStringLiteral(" (2 blocks sent again)\n"));

@@ -78,9 +78,10 @@ TEST_P(DesktopTest, SendsTheAddedTextItemAndSavesItOnClose) {
 }
 
 // A card slow to acknowledge keeps the transfer running while the window closes: the close must
-// end it, not wait for it, and still write the program.
+// end it, not wait for it, and still write the program. Block 1's answer comes 4 s late, so the
+// transfer waits there however slowly the close goes.
 TEST_P(DesktopTest, ClosingDuringATransferEndsItAndSavesTheProgram) {
-    ASSERT_NO_FATAL_FAILURE(startEditor({{QStringLiteral("DELAY_MS"), QStringLiteral("300")}}));
+    ASSERT_NO_FATAL_FAILURE(startEditor({{QStringLiteral("FAULTS"), QStringLiteral("late:block:1@1=4000")}}));
     click(Tool::Text);
     click(Tool::Send);
     ASSERT_TRUE(waitFor([this] { return loggedFrames(kProgramBlock).size() >= 2; }, kTransferLimit))

@@ -25,6 +25,7 @@ TEST_F(SimCardTest, FaultsChangeOnlyTheChosenReplies) {
         SimulatedFault fault;
         std::vector<CardFrame> frames;
         std::vector<int> codes; // reply codes read, in order
+        int quietMs = 150;      // the card is done once it says nothing for this long
     };
     const Case cases[] = {
         {"drop one block's ack",
@@ -52,10 +53,12 @@ TEST_F(SimCardTest, FaultsChangeOnlyTheChosenReplies) {
          fault(Action::Lose, FrameCommand::ProgramBlock, 1, 1),
          {block(0), block(1), block(1), block(2)},
          {0x09, 0x09, 0x09}},
+        // Late by more than a second, so a slow thread between the two writes cannot undo it.
         {"late handshake overtaken",
-         fault(Action::Late, FrameCommand::Handshake, -1, 0, 100),
+         fault(Action::Late, FrameCommand::Handshake, -1, 0, 1100),
          {handshake, getPara},
-         {0x05, 0x01}},
+         {0x05, 0x01},
+         1500},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,7 +67,7 @@ TEST_F(SimCardTest, FaultsChangeOnlyTheChosenReplies) {
         openCard(config);
         for (const auto& f : c.frames)
             ASSERT_EQ(send(f), 65);
-        EXPECT_EQ(replyCodes(), c.codes);
+        EXPECT_EQ(replyCodes(c.quietMs), c.codes);
         EXPECT_EQ(card().received().size(), c.frames.size()) << "every frame written is recorded";
         hid_close(device_);
         device_ = nullptr;

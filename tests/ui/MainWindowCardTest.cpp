@@ -36,6 +36,14 @@ bool idle(const MainWindow& w) {
     return !w.commands().isRunning() && w.toolBar()->isEnabled();
 }
 
+// Block 3's first answer comes `ms` late; its resend is answered at once, and the send waits for
+// the late answer too. So a send stays in the middle for seconds, however loaded the machine.
+SimulatedCardConfig stallingAtBlock3(int ms) {
+    SimulatedCardConfig config = cardAt1();
+    config.faults.push_back({SimulatedFault::Action::Late, 0x08, 3, 1, ms});
+    return config;
+}
+
 } // namespace
 
 TEST(MainWindowCard, SendShowsProgressAndNamesAnItemThatLightsNothing) {
@@ -131,9 +139,7 @@ TEST(MainWindowCard, ACardThatIsNotThereEndsWithItsMessageAndTheToolbarBack) {
 
 // Closing in the middle of a transfer ends it, closes the link and still writes everything.
 TEST(MainWindowCard, CloseDuringATransferEndsItAndLosesNothing) {
-    SimulatedCardConfig config = cardAt1();
-    config.replyDelayMs = 40;
-    SimulatedCard::instance().reset(config);
+    SimulatedCard::instance().reset(stallingAtBlock3(4000));
     WindowFolder folder(kCardAt1);
     ScriptedFileChooser files;
     {
@@ -259,9 +265,7 @@ TEST(MainWindowCard, SendRefusesAnItemWhosePictureCannotBeDrawnNamingIt) {
 // screen window wait for its end. The Tool menu's Send fired meanwhile (a shortcut) is refused
 // with a message and leaves the send and its report of items that light nothing alone.
 TEST(MainWindowCard, DuringASendTheHostAddressWaitsAndTheToolMenuIsRefused) {
-    SimulatedCardConfig config = cardAt1();
-    config.replyDelayMs = 40;
-    SimulatedCard::instance().reset(config);
+    SimulatedCard::instance().reset(stallingAtBlock3(2500));
     WindowFolder folder(kCardAt1);
     ScriptedFileChooser files;
     auto w = folder.openWindow(files);

@@ -194,13 +194,15 @@ TEST(MainWindow, StatusMessageGivesWayToTheFileTwoSecondsAfterTheLast) {
     const QString path = u'\t' + w->settings().xmlFileName;
     ASSERT_TRUE(runEventsUntil([&] { return status->statusText() == path; }));
 
-    // However long the wait, the second message starts its 2 s anew.
+    // However long the wait, the second message starts its 2 s anew. Waited for on the timer
+    // itself, with a second between the two readings: a loaded machine cannot close that gap.
     w->showStatusMessage(QStringLiteral("\tfirst"));
-    runEventsFor(200ms);
+    ASSERT_TRUE(runEventsUntil([&] { return status->statusTimerRemaining() < StatusLine::kStatusMs - 1000; }));
     ASSERT_EQ(status->statusText(), QStringLiteral("\tfirst"));
-    const int left = status->statusTimerRemaining();
     w->showStatusMessage(QStringLiteral("\tsecond"));
-    EXPECT_GT(status->statusTimerRemaining(), left) << "the second message lost its full 2 s";
+    EXPECT_GT(status->statusTimerRemaining(), StatusLine::kStatusMs - 1000)
+        << "the second message lost its full 2 s";
+    // A precise timer: a coarse one may run up to 5 % past its time.
     EXPECT_LE(status->statusTimerRemaining(), StatusLine::kStatusMs);
     EXPECT_TRUE(runEventsUntil([&] { return status->statusText() == path; }));
 

@@ -3,6 +3,12 @@
 // the lines (items are made and compiled in linear time): 29,000 lines fill a 12 x 36 red card
 // and should take about six times what 5,000 take. Past what any card holds (40,000 lines, or
 // 3 MB of short lines) the program refuses at once, saying how many fit.
+//
+// Measured on the 2-core build machine under a load near 12, with the AddressSanitizer build
+// (processor time, user + system, of the whole program): 5,000 lines 1.1 s, 10,000 1.6-1.7 s,
+// 20,000 2.5-3.5 s, 29,000 3.2-4.3 s; 40,000 lines refused in 0.2 s, 3 MB (a million lines)
+// in 1.1 s. Before items were made in linear time a release build took 1.9 s for 5,000 lines,
+// 6.5 s for 20,000, 25.5 s for 40,000 and did not end within 11 minutes for 3 MB.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>

@@ -68,9 +68,12 @@ QString SettingsFileCheck::problemIn(const QString& path, const QByteArray& byte
             .arg(path)
             .arg(IniFile::kMaxSize);
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(bytes);
+    QString text = utf8(bytes);
     if (utf8.hasError() || text.contains(QChar(0)))
         return QStringLiteral("%1: not a settings file (it is not text)").arg(path);
+    // Windows editors start the file with a byte-order mark, which the programs skip.
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
     const QStringList lines = text.split(u'\n');
     bool inApp = false;
     for (qsizetype n = 0; n < lines.size(); ++n) {

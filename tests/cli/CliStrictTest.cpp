@@ -115,6 +115,12 @@ TEST_F(CliStrictTest, AnUnusableSettingsFileIsAnErrorNamingFileAndLine) {
                   QStringLiteral("settings-error"));
         EXPECT_TRUE(loggedFrames(0x00).isEmpty()) << "the card was not talked to";
     }
+    // As a Windows editor saves it: a byte-order mark, CR LF line ends, a comment, quotes.
+    QDir(ini).removeRecursively();
+    writeFile(QStringLiteral("home/app.ini"),
+              "\xEF\xBB\xBF; the sign\r\n[App]\r\nlanguage=3\r\nhostAddr=\"1\"\r\nport=21\r\n");
+    const auto windows = dravikctl().run({QStringLiteral("check-time")});
+    EXPECT_EQ(windows.exitCode, 0) << windows.err.toStdString();
 }
 
 // Two cards with one serial number: --device with it names both rather than pick one.

@@ -1,4 +1,5 @@
 #include "base/IniFile.h"
+#include "cli/SettingsFileCheck.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,9 @@ void check(bool ok) {
 // and a name that cannot be written leaves the file as it was.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    // dravikctl's strict reading: whatever it finds, one line that names the file.
+    const QString problem = SettingsFileCheck::problemIn(QStringLiteral("app.ini"), bytes);
+    check(problem.isEmpty() || (problem.startsWith(QStringLiteral("app.ini")) && !problem.contains(u'\n')));
     IniFile ini = IniFile::fromBytes(bytes);
     (void)ini.value(QStringLiteral("App"), QStringLiteral("language"));
     (void)ini.intValue(QStringLiteral("App"), QStringLiteral("port"), 21);

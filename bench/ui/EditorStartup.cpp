@@ -202,11 +202,10 @@ void addText(benchmark::State& state) {
             state.SkipWithError("Text added no item");
             return;
         }
-        // Back to 500 items, outside the clock: as Delete does, or straight from the list where the
-        // tree does not delete yet.
+        // Back to 500 items, outside the clock, as Delete does.
         shown.window.action(Command::DeleteSelected)->trigger();
         if (program.itemCount() != kItems)
-            program.removeItem(program.items().back().node());
+            shown.window.controller().document().removeItems(program.itemCount() - 1);
         QCoreApplication::processEvents();
     }
     // Widgets repainted within the clock, so the repaint is part of the figure.

@@ -2,15 +2,20 @@
 // text through the rich-text writer and reader in memory, drawn by the card's text code), for texts
 // of 200 and 2,000 characters that change face, size, weight, slant and colour every few
 // characters, on a 16 x 384 screen. "Keystroke" adds what the box itself does for a typed
-// character, as a person feels it. Targets for a keystroke: under 2 ms for 200 characters, under
-// 5 ms for 2,000.
+// character, as a person feels it; "keystrokeToBand" adds the main window's preview band taking
+// the new page and drawing it at zoom 4 with the LED look. Targets for a keystroke: under 2 ms
+// for 200 characters, under 5 ms for 2,000.
 #include "app/AppSettings.h"
 #include "program/ProgramItem.h"
+#include "program/ProgramList.h"
 #include "richtext/RichText.h"
 #include "ui/window/FileChooser.h"
 #include "ui/panel/ItemPropertyPanel.h"
 #include "ui/panel/RichTextBox.h"
 #include "ui/panel/TextItemControls.h"
+#include "ui/preview/PreviewArea.h"
+#include "ui/preview/PreviewBand.h"
+#include "ui/preview/PreviewPicture.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -19,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -56,7 +62,6 @@ struct Bench {
         settings.screenPara.xIndex = 21; // 24 x 16 = 384 columns
         panel = std::make_unique<ItemPropertyPanel>(settings, files);
         panel->show();
-        ProgramItem item = ProgramItem::withDefaults(ItemType::Text);
         item.textDetail()->fileName = QStringLiteral("bench.rtf");
         panel->showPanel(item);
         panel->textControls()->box()->setRichText(mixedText(length));
@@ -66,8 +71,17 @@ struct Bench {
     QTemporaryDir dir;
     AppSettings settings;
     NoFiles files;
+    ProgramItem item = ProgramItem::withDefaults(ItemType::Text);
     std::unique_ptr<ItemPropertyPanel> panel;
 };
+
+void typeOne(RichTextBox* box, int& typed) {
+    // Typing and deleting keep the length; each key redraws the preview once.
+    const bool type = typed++ % 2 == 0;
+    QKeyEvent press(QEvent::KeyPress, type ? Qt::Key_X : Qt::Key_Backspace, Qt::NoModifier,
+                    type ? QStringLiteral("x") : QString());
+    QApplication::sendEvent(box, &press);
+}
 
 void refresh(benchmark::State& state) {
     Bench bench(static_cast<int>(state.range(0)));
@@ -82,17 +96,32 @@ void keystroke(benchmark::State& state) {
     RichTextBox* box = bench.panel->textControls()->box();
     int typed = 0;
     for (auto _ : state) {
-        // Typing and deleting keep the length; each key redraws the preview once.
-        const bool type = typed++ % 2 == 0;
-        QKeyEvent press(QEvent::KeyPress, type ? Qt::Key_X : Qt::Key_Backspace, Qt::NoModifier,
-                        type ? QStringLiteral("x") : QString());
-        QApplication::sendEvent(box, &press);
+        typeOne(box, typed);
         benchmark::DoNotOptimize(bench.panel->previewPicture().constBits());
+    }
+}
+
+void keystrokeToBand(benchmark::State& state) {
+    Bench bench(static_cast<int>(state.range(0)));
+    ProgramList program;
+    QWidget window;
+    PreviewArea area(bench.settings, program, *bench.panel, [&bench] { return std::optional(bench.item); },
+                     &window);
+    area.chooseZoom(4);
+    area.setLedLook(true);
+    area.band()->resize(4 * 384 + 20, 4 * 16 + 60);
+    window.show();
+    RichTextBox* box = bench.panel->textControls()->box();
+    int typed = 0;
+    for (auto _ : state) {
+        typeOne(box, typed);
+        area.band()->picture()->repaint();
     }
 }
 
 BENCHMARK(refresh)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(keystroke)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(keystrokeToBand)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -71,7 +71,8 @@ void sendWhileWatchingTheWindow(benchmark::State& state) {
     window.show();
     runEventsFor(200ms);
     if (busy) {
-        window.tree()->setCurrentItem(window.tree()->topLevelItem(0)->child(0));
+        window.tree()->setCurrentIndex(
+            window.tree()->model()->index(0, 0, window.tree()->model()->index(0, 0)));
         window.openPagesWindow();
         runEventsFor(200ms);
     }

@@ -122,6 +122,14 @@ constexpr std::pair<const char*, const char*> kEditorTexts[] = {
     {"cardSilent", "The sign's card is connected but does not answer"},
     {"resentBlocks", "%1 block sent again|%1 blocks sent again"},
     {"pastePlain", "Paste as plain text"},
+    // The Edit menu.
+    {"editMenu", "&Edit"},
+    {"undo", "Undo"},
+    {"redo", "Redo"},
+    {"cut", "Cut"},
+    {"copy", "Copy"},
+    {"paste", "Paste"},
+    {"duplicate", "Duplicate"},
     // Names, captions and sentences of the windows; a text with counts holds its language's plural
     // forms separated by "|" (see PluralRules).
     {"language", "Language"},

@@ -5,6 +5,8 @@
 #include "cli/CliOutput.h"
 #include "commands/FailureHints.h"
 
+#include <algorithm>
+
 CardChoice CardChoice::choose(const QString& device, const std::vector<CardDevice>& cards) {
     CardChoice choice;
     const auto pick = [&choice, &cards](std::size_t i) {
@@ -17,6 +19,13 @@ CardChoice CardChoice::choose(const QString& device, const std::vector<CardDevic
         if (cards.size() == 1)
             return pick(0);
         choice.outcome = cards.empty() ? Outcome::NoneSeen : Outcome::Several;
+        return choice;
+    }
+    // A serial number two cards share names neither: picking the first would be a guess.
+    const auto sameSerial = std::count_if(cards.begin(), cards.end(),
+                                          [&device](const CardDevice& c) { return c.serial == device; });
+    if (sameSerial > 1) {
+        choice.outcome = Outcome::SameSerial;
         return choice;
     }
     // A path or serial number that happens to be a number still means that card.
@@ -45,11 +54,18 @@ QStringList CardChoice::explain(const QString& device, const std::vector<CardDev
                                           "causes:")
                                .arg(device)} +
                listed(FailureHints::cannotOpen(UiText(QString())).mid(1));
+    else if (outcome == Outcome::SameSerial)
+        lines << QStringLiteral(
+                     "--device %1: more than one connected card has that serial number; choose one "
+                     "with --device PATH or the number 'dravikctl list' gives it:")
+                     .arg(device);
     else if (outcome == Outcome::NotFound)
         lines << QStringLiteral("--device %1: no connected card has that path, serial number, USB "
                                 "location or number; connected:")
                      .arg(device);
-    for (std::size_t i = 0; i < cards.size(); ++i)
-        lines << QStringLiteral("  ") + CardListing::line(static_cast<int>(i) + 1, cards[i]);
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        if (outcome != Outcome::SameSerial || cards[i].serial == device)
+            lines << QStringLiteral("  ") + CardListing::line(static_cast<int>(i) + 1, cards[i]);
+    }
     return lines;
 }

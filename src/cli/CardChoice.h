@@ -13,10 +13,11 @@
 class CardChoice {
 public:
     enum class Outcome {
-        Chosen,   // `card` is the one
-        NoneSeen, // no --device and no card connected: opening fails as it always did
-        Several,  // no --device and more than one connected (exit 2)
-        NotFound, // --device names no connected card (exit 1)
+        Chosen,     // `card` is the one
+        NoneSeen,   // no --device and no card connected: opening fails as it always did
+        Several,    // no --device and more than one connected (exit 2)
+        NotFound,   // --device names no connected card (exit 1)
+        SameSerial, // --device is a serial number more than one connected card has (exit 2)
     };
 
     static CardChoice choose(const QString& device, const std::vector<CardDevice>& cards);

@@ -8,6 +8,7 @@
 #include "cli/CliExit.h"
 #include "cli/CliHome.h"
 #include "cli/CliOutput.h"
+#include "cli/CliReport.h"
 #include "cli/JsonReport.h"
 #include "cli/ParameterLabels.h"
 #include "cli/ProgramCompiler.h"
@@ -57,35 +58,43 @@ QStringList unlitItems(const ProgramList& program, const std::vector<std::uint8_
     return UnlitWarnings::lines(program, stream, *geometry);
 }
 
-QJsonObject sendReport(const CliCardSession& session, const CliCardSession::Outcome& outcome,
-                       const std::optional<SendGeometry>& geometry, const QStringList& warnings) {
-    QJsonObject report;
+void reportSend(const CliCardSession& session, const CliCardSession::Outcome& outcome,
+                const std::optional<SendGeometry>& geometry) {
+    CliReport& report = CliReport::current();
     const std::vector<std::uint8_t>& stream = session.stream();
     if (!stream.empty()) {
-        report.insert(QStringLiteral("bytes"), static_cast<qint64>(stream.size()));
-        report.insert(QStringLiteral("blocks"), static_cast<qint64>(CardFrame::blockCount(stream.size())));
-    } else {
-        report.insert(QStringLiteral("bytes"), QJsonValue());
-        report.insert(QStringLiteral("blocks"), QJsonValue());
+        report.set(QStringLiteral("bytes"), static_cast<qint64>(stream.size()));
+        report.set(QStringLiteral("blocks"), static_cast<qint64>(CardFrame::blockCount(stream.size())));
+    } else if (const auto size = session.tooLargeSize()) {
+        report.set(QStringLiteral("bytes"), static_cast<qint64>(*size));
     }
     if (geometry)
-        report.insert(QStringLiteral("screen"), QJsonObject{{QStringLiteral("height"), geometry->height},
-                                                            {QStringLiteral("width"), geometry->width},
-                                                            {QStringLiteral("rgb"), geometry->rgb}});
-    else
-        report.insert(QStringLiteral("screen"), QJsonValue());
-    report.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(warnings));
-    report.insert(QStringLiteral("resentBlocks"), outcome.resentBlocks);
-    return report;
+        report.set(QStringLiteral("screen"), JsonReport::screen(*geometry));
+    report.set(QStringLiteral("resentBlocks"), outcome.resentBlocks);
 }
 
 bool sends(CliCommand c) {
     return c == CliCommand::Send || c == CliCommand::Show;
 }
 
+QJsonArray cardList(const std::vector<CardDevice>& cards) {
+    QJsonArray list;
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        list.append(CardListing::json(static_cast<int>(i) + 1, cards[i]));
+    return list;
+}
+
+// The reason lines of a failed choice on stderr, the first as the end's message.
+void explain(const QStringList& lines) {
+    printReason(lines.first());
+    for (const QString& line : lines.mid(1))
+        printLine(stderr, line);
+}
+
 } // namespace
 
 int CardCommandLine::run(const CliArguments& args, CliHome& home, const GivenProgram* given) {
+    CliReport& report = CliReport::current();
     AppSettings& settings = home.settings();
     ProgramList loaded;
     DecodedPictures decoded;
@@ -96,41 +105,37 @@ int CardCommandLine::run(const CliArguments& args, CliHome& home, const GivenPro
     const ProgramList& program = given ? *given->program : loaded;
     // The editor writes app.ini when it closes: what we wrote there would be lost.
     if (args.command == CliCommand::SearchScreen && EditorInstance::isHeld(settings.userFolder)) {
-        const QString message =
-            home.texts().lookup(QStringLiteral("editorHoldsFolder")).arg(settings.userFolder);
-        printReason(message);
-        if (args.json)
-            JsonReport::print({{QStringLiteral("command"), commandName(args.command)},
-                               {QStringLiteral("status"), QStringLiteral("editor-open")},
-                               {QStringLiteral("message"), message}});
+        report.setStatus(QStringLiteral("editor-open"));
+        printReason(home.texts().lookup(QStringLiteral("editorHoldsFolder")).arg(settings.userFolder));
         return kExitCardFailed;
     }
     QString error;
     ParaBlock para;
     if (args.command == CliCommand::SendPara && !args.para.apply(settings.screenPara, &para, &error)) {
+        report.setStatus(QStringLiteral("usage"));
         printReason(error);
         return kExitUsage;
     }
 
-    QJsonObject report{{QStringLiteral("command"), commandName(args.command)}};
     const std::vector<CardDevice> cards = CardDevice::connected();
+    report.set(QStringLiteral("cards"), cardList(cards));
     const CardChoice choice = CardChoice::choose(args.device, cards);
-    if (choice.outcome == CardChoice::Outcome::Several || choice.outcome == CardChoice::Outcome::NotFound) {
-        const QStringList lines = choice.explain(args.device, cards);
-        printReason(lines.first());
-        for (const QString& line : lines.mid(1))
-            printLine(stderr, line);
-        if (choice.outcome == CardChoice::Outcome::Several)
-            return kExitUsage;
-        if (args.json) {
-            report.insert(QStringLiteral("status"), QStringLiteral("card-not-found"));
-            report.insert(QStringLiteral("message"), lines.first());
-            JsonReport::print(report);
-        }
+    switch (choice.outcome) {
+    case CardChoice::Outcome::Several:
+    case CardChoice::Outcome::SameSerial:
+        report.setStatus(QStringLiteral("several-cards"));
+        explain(choice.explain(args.device, cards));
+        return kExitUsage;
+    case CardChoice::Outcome::NotFound:
+        report.setStatus(QStringLiteral("card-not-found"));
+        explain(choice.explain(args.device, cards));
         return kExitCardFailed;
+    case CardChoice::Outcome::Chosen:
+    case CardChoice::Outcome::NoneSeen:
+        break;
     }
     if (choice.card)
-        report.insert(QStringLiteral("card"), CardListing::json(choice.number, *choice.card));
+        report.set(QStringLiteral("card"), CardListing::json(choice.number, *choice.card));
 
     CliCardSession session(settings, home.texts(), program, given ? given->texts : nullptr,
                            given ? given->dataFolder : QString());
@@ -143,7 +148,8 @@ int CardCommandLine::run(const CliArguments& args, CliHome& home, const GivenPro
     switch (args.command) {
     case CliCommand::Send:
     case CliCommand::Show:
-        session.setProgress(&progress);
+        if (!report.quiet())
+            session.setProgress(&progress);
         outcome = session.send();
         break;
     case CliCommand::CheckTime:
@@ -169,25 +175,36 @@ int CardCommandLine::run(const CliArguments& args, CliHome& home, const GivenPro
 
     const QString message = withoutTabs(outcome.message);
     const bool ok = succeeded(outcome.status);
-    report.insert(QStringLiteral("status"), JsonReport::statusName(outcome.status));
-    report.insert(QStringLiteral("message"), message);
-    QStringList warnings;
+    report.setMessage(message);
     if (sends(args.command)) {
         const auto geometry = sentGeometry(outcome, settings);
-        if (ok)
-            warnings = unlitItems(program, session.stream(), geometry);
-        const QJsonObject sent = sendReport(session, outcome, geometry, warnings);
-        for (auto it = sent.begin(); it != sent.end(); ++it)
-            report.insert(it.key(), it.value());
+        reportSend(session, outcome, geometry);
+        if (ok && geometry) {
+            for (const QString& warning : UnlitWarnings::cut(program, session.cutPictures(), *geometry))
+                printWarning(warning);
+        }
+        if (ok) {
+            for (const QString& warning : unlitItems(program, session.stream(), geometry))
+                printWarning(warning);
+        }
     }
     if (outcome.parameters)
-        report.insert(QStringLiteral("parameters"),
-                      JsonReport::parameters(*outcome.parameters, settings.screenPara.port));
+        report.set(QStringLiteral("parameters"),
+                   JsonReport::parameters(*outcome.parameters, settings.screenPara.port));
+    if (args.command == CliCommand::SearchScreen)
+        report.set(QStringLiteral("settingsSaved"), ok ? QJsonValue(outcome.settingsSaved) : QJsonValue());
 
     if (!ok) {
+        report.setStatus(JsonReport::statusName(outcome));
         printLine(stderr, message);
+        if (const auto size = session.tooLargeSize();
+            size && outcome.status == CommandStatus::ProgramTooLarge)
+            printReason(QStringLiteral("the program needs %1 bytes or more; the card holds %2")
+                            .arg(*size)
+                            .arg(ProgramEncoder::kMaxStreamSize));
         QStringList hints = FailureHints::explain(outcome, settings.screenPara, settings.iniPath,
                                                   home.texts(), FailureHints::Audience::CommandLine);
+        report.set(QStringLiteral("hints"), QJsonArray::fromStringList(hints));
         if (hints.size() > 1)
             hints = hints.mid(0, 1) + listed(hints.mid(1));
         for (qsizetype i = 0; i < hints.size(); ++i) {
@@ -196,28 +213,27 @@ int CardCommandLine::run(const CliArguments& args, CliHome& home, const GivenPro
             else
                 printLine(stderr, hints[i]);
         }
-        if (args.json) {
-            report.insert(QStringLiteral("hints"), QJsonArray::fromStringList(hints));
-            JsonReport::print(report);
-        }
         return outcome.status == CommandStatus::ProgramUnconfirmed ? kExitUnconfirmed : kExitCardFailed;
     }
-    if (!args.json)
-        printLine(stdout, message);
-    for (const QString& warning : warnings)
-        printReason(QStringLiteral("warning: ") + warning);
-    if (outcome.parameters && !args.json) {
+    if (!report.json())
+        printNote(stdout, message);
+    if (outcome.parameters && !report.json()) {
         const ScreenParaEntry labels = ParameterLabels::of(*outcome.parameters, settings.screenPara.port);
         for (const QString& line : ParameterLabels::lines(labels))
             printLine(stdout, line);
     }
-    if (args.command == CliCommand::SearchScreen)
-        report.insert(QStringLiteral("settingsSaved"), outcome.settingsSaved);
-    if (args.json)
-        JsonReport::print(report);
     if (!outcome.settingsSaved) {
+        report.setStatus(QStringLiteral("settings-not-saved"));
         printReason(QStringLiteral("%1: cannot write the screen found into it").arg(settings.iniPath));
         return kExitCardFailed;
+    }
+    // No card answers address 255: the frames went out, and that is all anyone can know.
+    if (settings.screenPara.hostAddr == CardFrame::kBroadcastAddress) {
+        report.setStatus(CliReport::statusOfExit(kExitUnanswered));
+        const QString note = QStringLiteral("sent without confirmation: address 255 does not answer");
+        report.set(QStringLiteral("hints"), QJsonArray{note});
+        printReason(note);
+        return kExitUnanswered;
     }
     return kExitOk;
 }

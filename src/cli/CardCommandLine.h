@@ -10,7 +10,7 @@ struct CliArguments;
 
 // The commands that talk to the card: send, show, check-time, initial, search-screen, get-para
 // and send-para. Chooses the card (--device), runs the command and prints the end status message
-// (stdout on success, stderr with hints on failure), or with --json one JSON object on stdout.
+// (stdout on success, stderr with hints on failure); the facts of the end go into the run's report.
 class CardCommandLine {
 public:
     // A program made in memory (show) in place of send's file; its texts come from `texts`.

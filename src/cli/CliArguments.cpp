@@ -35,9 +35,8 @@ bool accepts(CliCommand c, const QString& option) {
         return c == CliCommand::Render || c == CliCommand::Show;
     if (option == u"device")
         return talksToCard(c);
-    if (option == u"json")
-        return c == CliCommand::List || c == CliCommand::GetPara || c == CliCommand::SearchScreen ||
-               c == CliCommand::Send || c == CliCommand::Show;
+    if (option == u"json" || option == u"quiet")
+        return true;
     if (ParaOverrides::isOption(option))
         return c == CliCommand::SendPara;
     if (ShowOptions::isOption(option) || ShowOptions::isFlag(option))
@@ -51,14 +50,27 @@ bool takesValue(const QString& option) {
 }
 
 bool isFlag(const QString& option) {
-    return option == u"json" || ShowOptions::isFlag(option);
+    return option == u"json" || option == u"quiet" || ShowOptions::isFlag(option);
+}
+
+// Options whose value stands for the whole line (show's attributes go to every item): given
+// twice, one of the two would be lost without a word.
+bool takesOneValue(const QString& option) {
+    return takesValue(option) && !ShowOptions::addsItem(option);
+}
+
+// The line up to "--", where options stand.
+QStringList optionsOf(const QStringList& args) {
+    const qsizetype end =
+        args.contains(QStringLiteral("--")) ? args.indexOf(QStringLiteral("--")) : args.size();
+    return args.first(end);
 }
 
 // Every option any command takes, for spelling help.
 QStringList optionNames() {
     QStringList names{QStringLiteral("--home"),   QStringLiteral("--output"), QStringLiteral("--geometry"),
                       QStringLiteral("--scale"),  QStringLiteral("--help"),   QStringLiteral("--version"),
-                      QStringLiteral("--device"), QStringLiteral("--json")};
+                      QStringLiteral("--device"), QStringLiteral("--json"),   QStringLiteral("--quiet")};
     for (const QString& name : ParaOverrides::names() + ShowOptions::names())
         names << QStringLiteral("--") + name;
     return names;
@@ -126,8 +138,30 @@ QString CliArguments::helpCommand() const {
     return QStringLiteral("dravikctl %1 --help").arg(commandName(command));
 }
 
-CliArguments CliArguments::parse(const QStringList& args) {
+CliArguments::Environment CliArguments::Environment::fromProcess() {
+    return {qEnvironmentVariable("DRAVIK_HOME"), qEnvironmentVariable("DRAVIK_DEVICE").trimmed()};
+}
+
+bool CliArguments::asksForJson(const QStringList& args) {
+    return optionsOf(args).contains(QStringLiteral("--json"));
+}
+
+bool CliArguments::asksForQuiet(const QStringList& args) {
+    const QStringList options = optionsOf(args);
+    return options.contains(QStringLiteral("--quiet")) || options.contains(QStringLiteral("-q"));
+}
+
+CliArguments CliArguments::parse(const QStringList& args, const Environment& environment) {
     CliArguments a = parseLine(args);
+    // The one JSON line would be lost in the bytes, or the bytes spoilt by it.
+    if (a.ok() && a.json && (a.output == u"-" || a.show.render == u"-"))
+        a.error = QStringLiteral("--json prints on standard output: not with -o - or --render -");
+    // The options win over the environment; the device only goes to a command that has a card.
+    if (a.ok() && a.home.isEmpty())
+        a.home = environment.home;
+    if (a.ok() && a.device.isEmpty() && !environment.device.isEmpty() && talksToCard(a.command) &&
+        a.output.isEmpty() && a.show.render.isEmpty())
+        a.device = environment.device;
     // An error points to the help of the command the line names, even when it came before it.
     if (!a.ok() && a.command == CliCommand::None)
         a.command = commandIn(args);
@@ -149,28 +183,27 @@ CliArguments CliArguments::checkShow(CliArguments a, std::vector<ShowOptions::So
         return failed(a, QStringLiteral("show takes -o FILE or --render FILE.png, not both"));
     if (offline && !a.device.isEmpty())
         return failed(a, QStringLiteral("--device chooses the card to send to: not with -o or --render"));
-    if (offline && a.json)
-        return failed(a, QStringLiteral("--json describes a send: not with -o or --render"));
     if (!offline && a.geometry)
         return failed(a,
                       QStringLiteral("--geometry is for -o and --render; a send uses the card's own screen"));
-    if (a.show.render.isEmpty() && a.scale != kDefaultScale)
+    if (a.show.render.isEmpty() && a.scaleGiven)
         return failed(a, QStringLiteral("--scale is for --render"));
     return a;
 }
 
 CliArguments CliArguments::parseLine(const QStringList& args) {
     CliArguments a;
-    // A bare dravikctl is someone finding out what it does.
-    if (args.isEmpty()) {
+    // A bare dravikctl is someone finding out what it does; so is one that only asks for JSON.
+    const auto onlyHow = [](const QString& arg) {
+        return arg == u"--json" || arg == u"--quiet" || arg == u"-q";
+    };
+    if (std::all_of(args.begin(), args.end(), onlyHow)) {
         a.help = true;
         return a;
     }
     // Help and the version win over whatever else is wrong with the line; help shows the first
     // command named.
-    const qsizetype end =
-        args.contains(QStringLiteral("--")) ? args.indexOf(QStringLiteral("--")) : args.size();
-    const QStringList options = args.first(end);
+    const QStringList options = optionsOf(args);
     if (options.contains(QStringLiteral("--help")) || options.contains(QStringLiteral("-h"))) {
         a.help = true;
         a.command = commandIn(options);
@@ -204,9 +237,18 @@ CliArguments CliArguments::parseLine(const QStringList& args) {
             onlyPositional = true;
             continue;
         }
-        QString name = arg == u"-o" ? QStringLiteral("output") : arg.mid(2);
+        if (arg == u"-q") {
+            given.append({QStringLiteral("quiet"), QString()});
+            continue;
+        }
+        QString name = arg.startsWith(u"-o") ? QStringLiteral("output") : arg.mid(2);
         QString value;
         bool hasValue = false;
+        // -oFILE, as getopt reads it.
+        if (arg.startsWith(u"-o") && arg.size() > 2) {
+            value = arg.mid(2);
+            hasValue = true;
+        }
         if (const qsizetype eq = name.indexOf(u'='); arg.startsWith(u"--") && eq >= 0) {
             value = name.mid(eq + 1);
             name.truncate(eq);
@@ -220,7 +262,7 @@ CliArguments CliArguments::parseLine(const QStringList& args) {
                 items.push_back({ShowOptions::Source::Kind::Clock, {}});
             continue;
         }
-        if ((!arg.startsWith(u"--") && arg != u"-o") || !takesValue(name)) {
+        if ((!arg.startsWith(u"--") && !arg.startsWith(u"-o")) || !takesValue(name)) {
             const QString typed = arg.section(u'=', 0, 0);
             return failed(
                 a, withSuggestion(QStringLiteral("unknown option '%1'").arg(typed), typed, optionNames()));
@@ -240,7 +282,17 @@ CliArguments CliArguments::parseLine(const QStringList& args) {
     if (a.command == CliCommand::None && given.isEmpty())
         return failed(a, QStringLiteral("no command given"));
 
+    QStringList seen;
     for (const auto& [name, value] : given) {
+        if (takesOneValue(name)) {
+            if (seen.contains(name))
+                return failed(a, ShowOptions::isOption(name)
+                                     ? QStringLiteral("--%1 is given twice; it takes one value, which every "
+                                                      "item gets")
+                                           .arg(name)
+                                     : QStringLiteral("--%1 is given twice; it takes one value").arg(name));
+            seen << name;
+        }
         if (name == u"home") {
             a.home = value;
             continue;
@@ -256,6 +308,8 @@ CliArguments CliArguments::parseLine(const QStringList& args) {
             a.device = value.trimmed();
         } else if (name == u"json") {
             a.json = true;
+        } else if (name == u"quiet") {
+            a.quiet = true;
         } else if (ShowOptions::isOption(name) || ShowOptions::isFlag(name)) {
             QString reason;
             if (ShowOptions::addsItem(name)) {
@@ -279,6 +333,7 @@ CliArguments CliArguments::parseLine(const QStringList& args) {
                                      .arg(value));
         } else if (name == u"scale") {
             bool ok = false;
+            a.scaleGiven = true;
             a.scale = value.toInt(&ok);
             if (!ok || a.scale < 1 || a.scale > kMaxScale)
                 return failed(a, QStringLiteral("--scale %1: expected 1 to %2").arg(value).arg(kMaxScale));

@@ -23,6 +23,14 @@ struct GeometryOption {
 
 // A dravikctl command line, read but not yet acted on.
 struct CliArguments {
+    // What the process environment says in place of options the line does not give.
+    struct Environment {
+        QString home;   // DRAVIK_HOME
+        QString device; // DRAVIK_DEVICE
+
+        static Environment fromProcess();
+    };
+
     static constexpr int kDefaultScale = 4;
     static constexpr int kMaxScale = 32;
 
@@ -35,18 +43,24 @@ struct CliArguments {
     QString output;                        // -o FILE
     std::optional<GeometryOption> geometry;
     int scale = kDefaultScale; // --scale N
-    ParaOverrides para;        // send-para's options
-    ShowOptions show;          // show's items and attributes
-    QString device;            // --device PATH|SERIAL|N: the card of a card command; empty: the only one
-    bool json = false;         // --json: the result as one JSON object on stdout
-    QString error;             // why the line is not usable; empty when it is
+    bool scaleGiven = false;
+    ParaOverrides para; // send-para's options
+    ShowOptions show;   // show's items and attributes
+    QString device;     // --device PATH|SERIAL|N: the card of a card command; empty: the only one
+    bool json = false;  // --json: the result as one JSON object on stdout
+    bool quiet = false; // --quiet, -q: nothing but errors and the data asked for
+    QString error;      // why the line is not usable; empty when it is
 
     bool ok() const { return error.isEmpty(); }
     // "dravikctl encode --help" for a line naming encode, else "dravikctl --help".
     QString helpCommand() const;
 
     // `args` without the program name. A line with an error still names its command, if any.
-    static CliArguments parse(const QStringList& args);
+    static CliArguments parse(const QStringList& args, const Environment& environment = {});
+    // Whether the line asks for --json or --quiet, also when it is wrong otherwise, so that even
+    // a usage error is reported the way the caller wants.
+    static bool asksForJson(const QStringList& args);
+    static bool asksForQuiet(const QStringList& args);
     // "16x64" or "16x64:2": rows 1..255, columns 1..2040, colour mode 0..2.
     static std::optional<GeometryOption> parseGeometry(const QString& text);
 

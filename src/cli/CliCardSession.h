@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct AppSettings;
@@ -43,6 +44,10 @@ public:
     void usePictures(DecodedPictures* pictures) { encoder_.usePictures(pictures); }
     // The stream the last send compiled; empty when it compiled none.
     const std::vector<std::uint8_t>& stream() const { return encoder_.stream(); }
+    // The size the last send's stream would have reached, when it was too large for the card.
+    std::optional<std::size_t> tooLargeSize() const { return encoder_.tooLargeSize(); }
+    // The pictures of the last send taller than its screen.
+    const std::vector<ProgramEncoder::CutPicture>& cutPictures() const { return encoder_.cutPictures(); }
 
     // Shows the progress of a transfer; not owned, may be null.
     void setProgress(ProgressPrinter* progress) { progress_ = progress; }

@@ -2,7 +2,8 @@
 
 namespace {
 
-const char* const kOverview = R"(Usage: dravikctl [--home DIR] [--device CARD] [--json] COMMAND [ARGUMENTS]
+const char* const kOverview =
+    R"(Usage: dravikctl [--home DIR] [--device CARD] [--json] [--quiet] COMMAND [ARGUMENTS]
 
 Command-line companion of Dravik, the editor and loader of the USB LED message sign.
 
@@ -23,18 +24,19 @@ Commands:
   send-para [OPTIONS]   write screen parameters into the sign
   help [COMMAND]        this text, or the help of one command
 
-Options:
+Options (each given once):
   --home DIR   the folder of app.ini, screenPara.xml, data/ and language/
-               (default: the folder of this program when it holds language/, else
-               $XDG_DATA_HOME/dravik, that is ~/.local/share/dravik, as for the editor)
+               (default: $DRAVIK_HOME, else the folder of this program when it holds
+               language/, else $XDG_DATA_HOME/dravik, that is ~/.local/share/dravik, as
+               for the editor)
   --device CARD
                the card a card command talks to when several are connected: its device
-               path, its USB serial number or USB location, or its number in 'list'.
-               Without it the only card connected is used; with several the command
-               refuses and lists them
-  --json       for list, get-para, search-screen, send and show: print the result as one
-               JSON object on one line of stdout, with English keys that stay the same in
-               every language; the exit status is the same as without it
+               path, its USB serial number or USB location, or its number in 'list'
+               (default: $DRAVIK_DEVICE). Without either the only card connected is used;
+               with several the command refuses and lists them
+  --json       print the end as one JSON object on one line of stdout (see JSON below)
+  -q, --quiet  print nothing but errors and the data asked for: no progress, no status
+               message, no summary, no warnings
   -h, --help   show help; 'dravikctl COMMAND --help' shows the help of COMMAND
   --version    show the version
 
@@ -43,24 +45,53 @@ rich-text files of its text items are read from DIR/data/, and picture and anima
 that are not absolute are taken from the program file's folder.
 
 The card is reached over USB (vendor 8888, product 0006) with the port and host address of
-DIR/app.ini (keys port and hostAddr). Messages are in the language chosen there.
+DIR/app.ini (keys port and hostAddr). Messages are in the language chosen there. An app.ini
+that cannot be read, is no ini file or holds a number key that is not a number is an error
+naming the file and line (exit status 1): the editor's defaults would be a silent guess.
 
 Exit status:
   0  the command succeeded (its status message is printed on stdout); warnings about
      checked items that light no LED go to stderr
   1  the card command, or the compilation, failed, or no item is checked (the status
      message and the likely causes are printed on stderr); --device names no connected
-     card; list finds none
-  2  a usage error, or an input file that cannot be used: a program file that is missing or
+     card; list finds none; app.ini is unusable; stdout could not be written
+  2  a usage error, or an input that cannot be used: a program file that is missing or
      no program, a checked item whose file is missing, unreadable, of an unknown format or
-     too large, an output that cannot be written (one line on stderr); several cards are
-     connected and no --device chooses one (they are listed)
+     too large, a text that cannot be shown, an output that cannot be written (one line on
+     stderr); several cards are connected, or share the serial number --device gives, and
+     nothing chooses one (they are listed)
   3  send and show only: every block went out, but the card did not confirm them all, so it
      may not hold the whole program; sending it again fixes that (the message is on stderr)
+  4  sent without confirmation: host address 255 reaches every card and none answers, so
+     nothing confirms that the sign took it (the frames all went out)
+
+JSON:
+  With --json every run prints exactly one line on stdout, whatever the end, usage errors
+  included. Every line has "command" (null when the line names none; "help" for help),
+  "status" and "message" (the end's message or first reason, null when there is none), and
+  the keys of its command, on every end, null where a value is not known:
+    list                    "cards": [{"number", "path", "serial", "location",
+                            "interface", "key"}]
+    every card command      "card" (as in "cards"), "cards" (the cards connected),
+                            "hints" (what to do about a failure)
+    send, show              "bytes", "blocks", "screen" {"height", "width", "rgb"},
+                            "warnings", "resentBlocks"
+    encode, render, show    "bytes", "blocks", "screen", "warnings", "output"
+    render, show            "records", "pages"
+    get-para, search-screen "parameters"; search-screen also "settingsSaved"
+    help, --version         "help", "version"
+  The statuses and their exit status:
+    0  ok
+    1  not-found (no card), no-access, busy, link-failed, no-reply, needs-card-address,
+       too-large, screen-refused, nothing-to-send, card-not-found (--device names none),
+       editor-open, settings-error, settings-not-saved, stopped, failed
+    2  usage, bad-input, several-cards
+    3  unconfirmed
+    4  sent-without-confirmation
 )";
 
 const char* const kShow =
-    R"text(Usage: dravikctl [--home DIR] [--device CARD] [--json] show TEXT... [OPTIONS]
+    R"text(Usage: dravikctl [--home DIR] [--device CARD] [--json] [--quiet] show TEXT... [OPTIONS]
 
 Puts a message on the sign in one command. Each TEXT becomes one text item; '-' reads
 standard input and makes one text item of every line that is not blank. --image, --animation
@@ -73,7 +104,8 @@ Items:
   --animation FILE.gif  an animation item
   --clock               a clock item: the sign shows its own date and time
 
-Every text and picture item gets (defaults: those of a new item in the editor):
+Every text and picture item gets (each option given once; defaults: those of a new item in
+the editor):
   --effect EFFECT       its number 0 to 27 or its name, in the configured language or in
                         English, case, spaces and '-' ignored: Immediate, Continuous scroll
                         left, Continuous scroll right, Move left, Move right, Move up, Move
@@ -91,14 +123,24 @@ Every text item gets:
   --align WHERE         left, center or right
   --y-offset N          -9 to 9 (default 0)
   --rtl                 right to left (Arabic, Hebrew)
-  --face FAMILY         an installed font family (default: the editor's last choice)
+  --face FAMILY         an installed font family, the editor's default face (Arial), or
+                        sans-serif, serif or monospace (default: the editor's last choice)
   --size POINTS         9 to 16 points, as the editor's list (default: its last choice)
   --color COLOR         red, green, yellow, blue, purple, cyan, white or #RRGGBB
                         (default: the editor's last choice)
   --bold, --italic, --underline
+  --wrap words|fill     how a text is cut into screen-wide pages: between words, cutting
+                        only a word wider than the screen (words, the default), or every page
+                        filled with whole characters, as the editor lays out its texts (fill)
+  --allow-empty         send an empty TEXT as a blank page; without it an empty TEXT is
+                        refused, so that an empty "$(command)" never blanks the sign
+
+Texts are UTF-8. A text or line of standard input that is not, or holds a NUL or another
+control character (tabs aside), is refused, naming it; so is more text than a card can hold,
+saying how many texts fit.
 
 Instead of sending:
-  -o FILE               write the stream, as 'encode' does
+  -o FILE, -oFILE       write the stream, as 'encode' does
   --render FILE.png     draw the pages, as 'render' does (with --scale N)
   --geometry ROWSxCOLS[:RGB]
                         the screen to compile for with -o or --render (default: app.ini's)
@@ -110,7 +152,7 @@ Examples:
   dravikctl show --render preview.png --size 12 --bold "Open"
 )text";
 
-const char* const kList = R"(Usage: dravikctl [--json] list
+const char* const kList = R"(Usage: dravikctl [--json] [--quiet] list
 
 Lists every connected sign's card (USB vendor 8888, product 0006), one a line: its number
 (for --device), its device path, and its USB serial number, USB location and interface where
@@ -118,23 +160,24 @@ the system reports them. With --json: {"cards": [{"number", "path", "serial", "l
 "interface", "key"}]}, null for what is not reported.
 
 With no card connected it says so, with the likely causes, on stderr and exits with 1 (with
---json after printing {"cards": []}). Example:
+--json the status "not-found" and "cards": []). Example:
   dravikctl list
   1  /dev/hidraw3  serial 0001A  usb 1-1.4  interface 0
   2  /dev/hidraw5  usb 1-1.3  interface 0
 )";
 
 const char* const kEncode =
-    R"(Usage: dravikctl [--home DIR] encode PROGRAM.xml -o FILE [--geometry ROWSxCOLS[:RGB]]
+    R"(Usage: dravikctl [--home DIR] [--json] [--quiet] encode PROGRAM.xml -o FILE [--geometry ROWSxCOLS[:RGB]]
 
 Compiles the checked items of PROGRAM.xml into the byte stream the sign's card stores, exactly
 as 'send' would, and writes it to FILE. Text items read their rich-text files from DIR/data/.
 Prints '<S> bytes, <B> blocks', B being the number of 54-byte blocks a transfer takes (on
 stderr when the stream goes to stdout).
 
-  -o FILE, --output FILE     where the stream goes: a file (replaced whole, through a
-                             temporary file), '-' for stdout, or an existing device or FIFO
-                             (written into)
+  -o FILE, -oFILE, --output FILE
+                             where the stream goes: a file (replaced whole, through a
+                             temporary file, keeping the mode it had), '-' for stdout (not
+                             a terminal), or an existing device or FIFO (written into)
   --geometry ROWSxCOLS[:RGB] the screen to compile for. ROWS is 1 to 255 and COLS 1 to 2040,
                              in decimal, with 'x' or 'X' between them; RGB is the colour
                              mode: 0 red only, 1 red and green, 2 red, green and blue. One
@@ -149,13 +192,14 @@ one larger than the card holds (2,088,960 bytes) with the too-large message. Exa
 )";
 
 const char* const kRender =
-    R"(Usage: dravikctl [--home DIR] render PROGRAM.xml -o FILE.png [--geometry ROWSxCOLS[:RGB]] [--scale N]
+    R"(Usage: dravikctl [--home DIR] [--json] [--quiet] render PROGRAM.xml -o FILE.png [--geometry ROWSxCOLS[:RGB]] [--scale N]
 
 Compiles PROGRAM.xml as 'encode' does, reads the stream back record by record and draws
 every page as the sign would light it: round LED dots on black, unlit LEDs faintly, in the
 colours the screen has (red only, red and green, or RGB). Records stand one under the other,
 each under a caption with its number, the item's name and type, its effect and page count;
-the pages of a record stand side by side, wrapped into rows.
+the pages of a record stand side by side, wrapped into rows. Borders are not drawn: the
+card draws them over the pages as it plays them; the caption names a record's border.
 
   -o FILE.png             the picture (PNG), written as encode writes its FILE ('-' for stdout)
   --geometry ROWSxCOLS[:RGB]
@@ -166,7 +210,7 @@ Example:
   dravikctl render user/shop.xml -o shop.png --scale 6
 )";
 
-const char* const kSend = R"(Usage: dravikctl [--home DIR] [--device CARD] [--json] send PROGRAM.xml
+const char* const kSend = R"(Usage: dravikctl [--home DIR] [--device CARD] [--json] [--quiet] send PROGRAM.xml
 
 Sends the program as the editor's toolbar Send does: needs at least one checked item and
 every checked item's file readable (both checked before the card is opened), opens the card,
@@ -182,28 +226,31 @@ status 3: the card may not hold the whole program, and sending it again fixes th
 Progress goes to stderr: a bar redrawn in place on a terminal, a line at every tenth of the
 way otherwise.
 
-With --json, one line on stdout whatever the end: {"command": "send", "status": "ok" or what
-failed ("link-failed", "no-reply", "needs-card-address", "too-large", "screen-refused",
-"card-not-found", "unconfirmed" with exit status 3, ...), "message": the status message,
-"card": the card as 'list --json' gives it, "bytes" and "blocks" of the stream (null when
-none was compiled), "screen": {"height", "width", "rgb"} compiled for, "warnings": items that light no LED, "hints": on
-failure}. Example:
+With host address 255 every card takes the frames and none answers: the send ends with exit
+status 4 ("sent-without-confirmation"), since nothing confirms that the sign holds it.
+
+With --json, one line on stdout whatever the end (see 'dravikctl --help'): {"command":
+"send", "status", "message": the status message, "card", "cards", "bytes" and "blocks" of
+the stream (null when none was compiled; "bytes" is the size reached when too large),
+"screen": {"height", "width", "rgb"} compiled for, "warnings": items that light no LED,
+"resentBlocks", "hints": what to do about a failure}. Example:
   dravikctl send /srv/signs/menu.xml
 )";
 
-const char* const kCheckTime = R"(Usage: dravikctl [--home DIR] [--device CARD] check-time
+const char* const kCheckTime = R"(Usage: dravikctl [--home DIR] [--device CARD] [--json] [--quiet] check-time
 
 Sets the sign's clock from this computer's local clock. Run it from cron to keep the sign
-on time, e.g. every night at 3:05:
-  5 3 * * * /opt/dravik/dravikctl check-time
+on time, e.g. every night at 3:05 (--quiet: cron mails only a failure):
+  5 3 * * * dravikctl --quiet check-time
 )";
 
-const char* const kInitial = R"(Usage: dravikctl [--home DIR] [--device CARD] initial
+const char* const kInitial = R"(Usage: dravikctl [--home DIR] [--device CARD] [--json] [--quiet] initial
 
 Sends the card's Initial command.
 )";
 
-const char* const kSearchScreen = R"(Usage: dravikctl [--home DIR] [--device CARD] [--json] search-screen
+const char* const kSearchScreen =
+    R"(Usage: dravikctl [--home DIR] [--device CARD] [--json] [--quiet] search-screen
 
 Asks the card for its screen set-up and takes it over as the editor does: the card address,
 height, width, colour mode, OE, data, brightness and battery settings are written to
@@ -214,7 +261,7 @@ when it closes (exit status 1; with --json the status "editor-open"). With --jso
 whether app.ini was written}.
 )";
 
-const char* const kGetPara = R"(Usage: dravikctl [--home DIR] [--device CARD] [--json] get-para
+const char* const kGetPara = R"(Usage: dravikctl [--home DIR] [--device CARD] [--json] [--quiet] get-para
 
 Reads the screen parameters the card holds and prints the nine labels of the screen
 parameter panel, one 'name label' line each: port, addr, height, width, rgb, oe, data, bright,
@@ -226,7 +273,8 @@ With --json: {"command": "get-para", "status", "message", "card", "parameters": 
   dravikctl --json get-para | jq .parameters.width
 )";
 
-const char* const kSendPara = R"(Usage: dravikctl [--home DIR] [--device CARD] send-para [OPTIONS]
+const char* const kSendPara =
+    R"(Usage: dravikctl [--home DIR] [--device CARD] [--json] [--quiet] send-para [OPTIONS]
 
 Writes screen parameters into the card: those of DIR/app.ini, each replaced by its option.
 The frame goes to the host address of app.ini, so --addr gives the card a new address (set

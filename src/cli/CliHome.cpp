@@ -1,5 +1,7 @@
 #include "cli/CliHome.h"
 
+#include "cli/SettingsFileCheck.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -15,6 +17,12 @@ bool CliHome::load(const QString& folder, QString* error) {
     }
     // The data and user folders are the editor's to make; a command only reads them.
     settings_.loadSettings(folder, false);
+    if (const QString problem = SettingsFileCheck::problem(settings_.iniPath); !problem.isEmpty()) {
+        settingsFailed_ = true;
+        if (error)
+            *error = problem;
+        return false;
+    }
     // A home that holds only settings and data still speaks the configured language: the
     // program's own language files stand in for its missing ones.
     QString textFolder = settings_.shareFolder;

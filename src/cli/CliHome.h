@@ -12,8 +12,10 @@
 class CliHome {
 public:
     // Reads the settings and the texts of `folder` (the program's layout when empty). False,
-    // with the reason, when the folder does not exist.
+    // with the reason, when the folder does not exist or its app.ini cannot be trusted.
     bool load(const QString& folder, QString* error);
+    // Whether load() failed on app.ini rather than on the folder.
+    bool settingsFailed() const { return settingsFailed_; }
 
     AppSettings& settings() { return settings_; }
     const AppSettings& settings() const { return settings_; }
@@ -25,4 +27,5 @@ public:
 private:
     AppSettings settings_;
     std::unique_ptr<UiText> texts_;
+    bool settingsFailed_ = false;
 };

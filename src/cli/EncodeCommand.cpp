@@ -4,6 +4,7 @@
 #include "cli/CliExit.h"
 #include "cli/CliHome.h"
 #include "cli/CliOutput.h"
+#include "cli/CliReport.h"
 #include "cli/OutputFile.h"
 #include "cli/ProgramCompiler.h"
 #include "encode/ProgramEncoder.h"
@@ -25,10 +26,14 @@ int EncodeCommand::writeStream(const QString& output, const ProgramEncoder& enco
                            static_cast<qsizetype>(stream.size()));
     if (QString reason; !OutputFile::write(output, bytes, &reason)) {
         printReason(QStringLiteral("%1: cannot write it (%2)").arg(output, reason));
-        return kExitUsage;
+        // Standard output that cannot be written fails the command as for any other result.
+        return OutputFile::isStandardOutput(output) ? kExitCardFailed : kExitUsage;
     }
-    // With the stream on stdout the summary must not mix into it.
-    printLine(OutputFile::isStandardOutput(output) ? stderr : stdout,
+    CliReport::current().set(QStringLiteral("output"), output);
+    // With the stream on stdout the summary must not mix into it; --json says it all.
+    if (CliReport::current().json())
+        return kExitOk;
+    printNote(OutputFile::isStandardOutput(output) ? stderr : stdout,
               QStringLiteral("%1, %2").arg(
                   counted(static_cast<long long>(stream.size()), "byte"),
                   counted(static_cast<long long>(CardFrame::blockCount(stream.size())), "block")));

@@ -1,16 +1,29 @@
 #include "cli/JsonReport.h"
 
-#include "cli/CliOutput.h"
 #include "cli/ParameterLabels.h"
 #include "link/ParameterReply.h"
 
-#include <QJsonDocument>
-
-QString JsonReport::statusName(CommandStatus status) {
-    if (succeeded(status))
+QString JsonReport::statusName(const CardOutcome& outcome) {
+    if (succeeded(outcome.status))
         return QStringLiteral("ok");
-    switch (status) {
+    switch (outcome.status) {
     case CommandStatus::LinkFailed:
+        // A script acts differently on a card to plug in, a permission to grant and a wait.
+        if (outcome.trouble == LinkTrouble::Busy)
+            return QStringLiteral("busy");
+        if (outcome.trouble == LinkTrouble::CannotOpen) {
+            switch (outcome.openFailure) {
+            case CardOpenFailure::NotFound:
+                return QStringLiteral("not-found");
+            case CardOpenFailure::NoAccess:
+                return QStringLiteral("no-access");
+            case CardOpenFailure::Held:
+                return QStringLiteral("busy");
+            case CardOpenFailure::Setup:
+            case CardOpenFailure::Unknown:
+                break;
+            }
+        }
         return QStringLiteral("link-failed");
     case CommandStatus::NoReply:
         return QStringLiteral("no-reply");
@@ -44,6 +57,8 @@ QJsonObject JsonReport::parameters(const ParameterReply& reply, std::uint8_t por
     };
 }
 
-void JsonReport::print(const QJsonObject& object) {
-    printLine(stdout, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+QJsonObject JsonReport::screen(const SendGeometry& geometry) {
+    return {{QStringLiteral("height"), geometry.height},
+            {QStringLiteral("width"), geometry.width},
+            {QStringLiteral("rgb"), geometry.rgb}};
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -30,8 +31,21 @@ bool OutputFile::write(const QString& path, const QByteArray& bytes, QString* re
         *reason = QStringLiteral("it is a directory");
         return false;
     }
-    if (!info.exists() || info.isFile())
+    if (!info.exists())
         return SafeFileWriter::write(path, bytes, reason);
+    if (info.isFile()) {
+        // The file replaced keeps its mode, as one written into would.
+        struct stat before {};
+        const QByteArray name = QFile::encodeName(path);
+        const bool known = ::stat(name.constData(), &before) == 0;
+        if (!SafeFileWriter::write(path, bytes, reason))
+            return false;
+        if (known && ::chmod(name.constData(), before.st_mode & 07777) != 0) {
+            *reason = systemError(errno);
+            return false;
+        }
+        return true;
+    }
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         *reason = systemError(errno);

@@ -4,11 +4,14 @@
 #include "cli/CliExit.h"
 #include "cli/CliHome.h"
 #include "cli/CliOutput.h"
+#include "cli/CliReport.h"
+#include "cli/JsonReport.h"
 #include "cli/ProgramInput.h"
 #include "cli/UnlitWarnings.h"
 #include "encode/DecodedPictures.h"
 #include "encode/ItemFileCheck.h"
 #include "encode/ProgramEncoder.h"
+#include "link/CardFrame.h"
 #include "program/ProgramList.h"
 
 #include <algorithm>
@@ -23,6 +26,7 @@ int ProgramCompiler::load(const QString& path, CliHome& home, ProgramList& progr
     // An empty stream would be a valid file that empties the sign; Send refuses it, and so do we.
     const auto& items = program.items();
     if (std::none_of(items.begin(), items.end(), [](const ProgramItem& i) { return i.check; })) {
+        CliReport::current().setStatus(QStringLiteral("nothing-to-send"));
         printLine(stderr, home.message(StatusMessage::NothingToSend));
         printReason(QStringLiteral("%1: no item is checked, so there is nothing to send").arg(path));
         return kExitCardFailed;
@@ -71,12 +75,20 @@ int ProgramCompiler::compileLoaded(const CliArguments& args, CliHome& home, cons
     encoder.setTextColor(home.settings().color);
     const EncodeResult result = encoder.encodeProgram(program, g);
     if (result.status == EncodeStatus::TooLarge) {
+        CliReport::current().setStatus(QStringLiteral("too-large"));
+        CliReport::current().set(QStringLiteral("bytes"), static_cast<qint64>(result.size));
         printLine(stderr, home.message(StatusMessage::ProgramTooLarge));
         printReason(QStringLiteral("the program needs %1 bytes or more; the card holds %2")
                         .arg(result.size)
                         .arg(ProgramEncoder::kMaxStreamSize));
         return kExitCardFailed;
     }
+    CliReport& report = CliReport::current();
+    report.set(QStringLiteral("bytes"), static_cast<qint64>(encoder.stream().size()));
+    report.set(QStringLiteral("blocks"), static_cast<qint64>(CardFrame::blockCount(encoder.stream().size())));
+    report.set(QStringLiteral("screen"), JsonReport::screen(g));
+    for (const QString& line : UnlitWarnings::cut(program, encoder.cutPictures(), g))
+        printWarning(line);
     UnlitWarnings::print(program, encoder.stream(), g);
     return kExitOk;
 }

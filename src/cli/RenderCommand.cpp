@@ -4,11 +4,13 @@
 #include "cli/CliExit.h"
 #include "cli/CliHome.h"
 #include "cli/CliOutput.h"
+#include "cli/CliReport.h"
 #include "cli/OutputFile.h"
 #include "cli/ProgramCompiler.h"
 #include "cli/ScreenLabel.h"
 #include "encode/LedPicture.h"
 #include "encode/ProgramEncoder.h"
+#include "encode/RecordHeader.h"
 #include "encode/StreamPages.h"
 #include "program/ItemLabel.h"
 #include "program/ProgramList.h"
@@ -38,6 +40,9 @@ QString caption(std::size_t index, const StreamPages::Record& record, const Prog
     text += QStringLiteral(": %1, %2").arg(effect, pagesText(record.pageCount()));
     if (record.pageCount() == 0)
         text += QStringLiteral(" (nothing to show)");
+    // The card draws the border over the pages as it plays them; the picture shows the pages.
+    if (const std::uint8_t border = record.header[RecordHeader::kBorder]; border != 0)
+        text += QStringLiteral(", border %1 (drawn by the card, not here)").arg(border);
     return text;
 }
 
@@ -102,10 +107,17 @@ int RenderCommand::draw(const CliArguments& args, const CliHome& home, const Pro
     }
     if (QString reason; !OutputFile::write(output, png, &reason)) {
         printReason(QStringLiteral("%1: cannot write it (%2)").arg(output, reason));
-        return kExitUsage;
+        // Standard output that cannot be written fails the command as for any other result.
+        return OutputFile::isStandardOutput(output) ? kExitCardFailed : kExitUsage;
     }
+    CliReport& report = CliReport::current();
+    report.set(QStringLiteral("output"), output);
+    report.set(QStringLiteral("records"), static_cast<qint64>(records.size()));
+    report.set(QStringLiteral("pages"), pages->totalPages());
+    if (report.json())
+        return kExitOk;
     // With the picture on stdout the summary must not mix into it.
-    printLine(
+    printNote(
         OutputFile::isStandardOutput(output) ? stderr : stdout,
         QStringLiteral("%1, %2, %3 x %4 pixels")
             .arg(counted(static_cast<long long>(records.size()), "record"), pagesText(pages->totalPages()))

@@ -13,10 +13,11 @@ const QStringList kValueOptions{
     QStringLiteral("border-speed"), QStringLiteral("align"),     QStringLiteral("y-offset"),
     QStringLiteral("face"),         QStringLiteral("size"),      QStringLiteral("color"),
     QStringLiteral("image"),        QStringLiteral("animation"), QStringLiteral("render"),
+    QStringLiteral("wrap"),
 };
 const QStringList kFlags{
     QStringLiteral("rtl"),       QStringLiteral("bold"),  QStringLiteral("italic"),
-    QStringLiteral("underline"), QStringLiteral("clock"),
+    QStringLiteral("underline"), QStringLiteral("clock"), QStringLiteral("allow-empty"),
 };
 
 // The names a script is likely to write; the sign shows at most these seven.
@@ -95,12 +96,18 @@ bool ShowOptions::set(const QString& name, const QString& value, QString* error)
         items.push_back({name == u"image" ? Source::Kind::Image : Source::Kind::Animation, value});
     } else if (name == u"clock") {
         items.push_back({Source::Kind::Clock, {}});
-    } else if (name == u"effect") {
-        effect = value;
-    } else if (name == u"border") {
-        border = value;
-    } else if (name == u"border-color") {
-        borderColor = value;
+    } else if (name == u"effect" || name == u"border" || name == u"border-color") {
+        // An empty name would silently mean the first of the list.
+        if (value.trimmed().isEmpty())
+            return refuse(QStringLiteral("a number or a name 'dravikctl help show' lists"));
+        (name == u"effect" ? effect : name == u"border" ? border : borderColor) = value;
+    } else if (name == u"wrap") {
+        const QString v = value.trimmed().toLower();
+        if (v != u"words" && v != u"fill")
+            return refuse(QStringLiteral("words or fill"));
+        wrapWords = v == u"words";
+    } else if (name == u"allow-empty") {
+        allowEmpty = true;
     } else if (name == u"speed" || name == u"stay" || name == u"hold" || name == u"border-speed") {
         const auto position = listPosition(value, 1, 6);
         if (!position)

@@ -34,6 +34,10 @@ struct ShowOptions {
     bool italic = false;
     bool underline = false;
     QString render; // --render FILE.png: draw the pages instead of sending
+    // --wrap words: pages break between words, as a person would; --wrap fill: every page filled
+    // to its last column, as the editor lays out a text.
+    bool wrapWords = true;
+    bool allowEmpty = false; // --allow-empty: an empty text is a deliberate blank page
 
     // Reads the value of option `name` ("effect", "speed", ...); false with the reason in
     // `error` for a value the option does not take. Flags take an empty value.

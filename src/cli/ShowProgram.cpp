@@ -7,6 +7,7 @@
 #include "text/FontFamilies.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <cstdio>
 
@@ -22,6 +23,22 @@ QString folded(const QString& name) {
             out += c.toCaseFolded();
     }
     return out;
+}
+
+// Where a text holds something no sign should be sent: a control character other than a
+// tab (and, in an argument, a line break), or text that was not UTF-8. Empty when clean.
+QString controlIn(const QString& text, bool breaks) {
+    for (const QChar c : text) {
+        if (c == QChar::ReplacementCharacter)
+            return QStringLiteral("it is not UTF-8 text");
+        if (c == u'\0')
+            return QStringLiteral("it holds a NUL character");
+        const bool isBreak = c == u'\n' || c == u'\r';
+        if (c.category() == QChar::Other_Control && c != u'\t' && !(breaks && isBreak))
+            return QStringLiteral("it holds the control character U+%1")
+                .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
+    }
+    return {};
 }
 
 // One line of standard input per item; blank lines hold no item.
@@ -42,9 +59,21 @@ bool readLines(std::FILE* input, QStringList* lines, QString* error) {
         *error = QStringLiteral("standard input holds more than %1 bytes").arg(ShowProgram::kMaxInput);
         return false;
     }
-    for (QString line : QString::fromUtf8(bytes).split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    qsizetype number = 0;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        ++number;
+        QByteArrayView view(raw);
+        if (view.endsWith('\r'))
+            view.chop(1);
+        // Each line on its own, so that the line named is the one at fault.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString line = utf8(view);
+        const QString problem =
+            utf8.hasError() ? QStringLiteral("it is not UTF-8 text") : controlIn(line, false);
+        if (!problem.isEmpty()) {
+            *error = QStringLiteral("standard input, line %1: %2; nothing was sent").arg(number).arg(problem);
+            return false;
+        }
         if (!line.trimmed().isEmpty())
             *lines << line;
     }
@@ -70,8 +99,15 @@ std::optional<int> chosen(const QString& option, const QString& typed, const QSt
     return std::nullopt;
 }
 
-// The installed family the name means, as fontconfig spells it.
-std::optional<QString> installedFamily(const QString& face, QString* error) {
+// The installed family the name means, as fontconfig spells it; the default face's name and
+// fontconfig's generic names as they are, for the font matcher to resolve as in the editor.
+std::optional<QString> installedFamily(const QString& face, const QString& configured, QString* error) {
+    const QStringList resolved{AppSettings().font, configured, QStringLiteral("sans-serif"),
+                               QStringLiteral("serif"), QStringLiteral("monospace")};
+    for (const QString& name : resolved) {
+        if (name.compare(face, Qt::CaseInsensitive) == 0)
+            return name;
+    }
     const QStringList families = fontFamilies();
     for (const QString& family : families) {
         if (family.compare(face, Qt::CaseInsensitive) == 0)
@@ -132,7 +168,7 @@ bool ShowProgram::build(const ShowOptions& options, const CliHome& home, std::FI
     CharFormat format;
     format.faceName = settings.font;
     if (!options.face.isEmpty()) {
-        const auto family = installedFamily(options.face, error);
+        const auto family = installedFamily(options.face, settings.font, error);
         if (!family)
             return false;
         format.faceName = *family;
@@ -155,19 +191,52 @@ bool ShowProgram::build(const ShowOptions& options, const CliHome& home, std::FI
     program_.setLabels(labels);
 
     using Kind = ShowOptions::Source::Kind;
+    // Every text first: a line that cannot be sent, or more lines than a card holds, is refused
+    // before anything is drawn.
+    std::vector<QStringList> textLines;
+    qsizetype textCount = 0;
+    int argument = 0;
+    for (const ShowOptions::Source& source : options.items) {
+        if (source.kind == Kind::Text) {
+            ++argument;
+            if (const QString problem = controlIn(source.value, true); !problem.isEmpty()) {
+                *error = QStringLiteral("text %1: %2").arg(argument).arg(problem);
+                return false;
+            }
+            if (source.value.trimmed().isEmpty() && !options.allowEmpty) {
+                *error = QStringLiteral("text %1 is empty: it would blank the sign (--allow-empty sends "
+                                        "it all the same)")
+                             .arg(argument);
+                return false;
+            }
+            textLines.push_back({source.value});
+        } else if (source.kind == Kind::StandardInput) {
+            textLines.emplace_back();
+            if (!readLines(input, &textLines.back(), error))
+                return false;
+        } else {
+            continue;
+        }
+        textCount += textLines.back().size();
+    }
+    if (textCount > maxTexts_) {
+        tooMany_ = true;
+        *error = QStringLiteral("%1 texts to show, but a card holds at most %2 %3")
+                     .arg(textCount)
+                     .arg(maxTexts_)
+                     .arg(maxTextsWhere_);
+        return false;
+    }
+    texts_.setKeepWords(options.wrapWords);
+    auto nextText = textLines.begin();
     for (const ShowOptions::Source& source : options.items) {
         switch (source.kind) {
         case Kind::Text:
-            addText(source.value, options, format);
-            break;
-        case Kind::StandardInput: {
-            QStringList lines;
-            if (!readLines(input, &lines, error))
-                return false;
-            for (const QString& line : lines)
+        case Kind::StandardInput:
+            for (const QString& line : *nextText)
                 addText(line, options, format);
+            ++nextText;
             break;
-        }
         case Kind::Image:
             applyAttributes(program_.createItem(ItemType::Image, QFileInfo(source.value).absoluteFilePath()),
                             options);
@@ -191,10 +260,13 @@ bool ShowProgram::build(const ShowOptions& options, const CliHome& home, std::FI
 }
 
 void ShowProgram::addText(const QString& text, const ShowOptions& options, const CharFormat& format) {
-    ProgramItem& item = program_.createItem(ItemType::Text);
+    // Made as the editor makes a text, but numbered rather than named after the clock: tens of
+    // thousands of lines must not each look for a free hundredth of a second.
+    ProgramItem made = ProgramItem::withDefaults(ItemType::Text);
+    made.name = program_.labels().text + QString::number(program_.textCount() + 1);
+    made.textDetail()->fileName = QStringLiteral("show-%1.rtf").arg(program_.textCount() + 1);
+    ProgramItem& item = program_.appendLoaded(std::move(made));
     TextDetail* detail = item.textDetail();
-    // Numbered, since items made within one hundredth of a second would share the clock's name.
-    detail->fileName = QStringLiteral("show-%1.rtf").arg(program_.textCount());
     detail->align = options.align.value_or(detail->align);
     detail->yOffset = options.yOffset.value_or(detail->yOffset);
     detail->arabic = options.rightToLeft ? 1 : 0;

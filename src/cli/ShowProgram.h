@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 class CliHome;
@@ -26,6 +27,14 @@ public:
     // Builds the items of `options`; false with one line of reason (a bad name, an unreadable
     // picture, nothing on standard input). `input` is read for the item "-".
     bool build(const ShowOptions& options, const CliHome& home, std::FILE* input, QString* error);
+
+    // The most text items build() takes, and where ("on a 16 x 96 screen"), for the refusal.
+    void limitTexts(qsizetype most, const QString& where) {
+        maxTexts_ = most;
+        maxTextsWhere_ = where;
+    }
+    // Whether build() refused more texts than a card holds.
+    bool refusedTooMany() const { return tooMany_; }
 
     ProgramList& program() { return program_; }
     const ProgramList& program() const { return program_; }
@@ -49,4 +58,7 @@ private:
     int borderColor_ = 0;
     RichTextItemRenderer texts_;
     DecodedPictures pictures_;
+    qsizetype maxTexts_ = std::numeric_limits<qsizetype>::max();
+    QString maxTextsWhere_;
+    bool tooMany_ = false;
 };

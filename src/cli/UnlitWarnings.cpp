@@ -48,5 +48,23 @@ QStringList UnlitWarnings::lines(const ProgramList& program, std::span<const std
 void UnlitWarnings::print(const ProgramList& program, std::span<const std::uint8_t> stream,
                           const SendGeometry& geometry) {
     for (const QString& line : lines(program, stream, geometry))
-        printReason(QStringLiteral("warning: ") + line);
+        printWarning(line);
+}
+
+QStringList UnlitWarnings::cut(const ProgramList& program,
+                               const std::vector<ProgramEncoder::CutPicture>& cuts,
+                               const SendGeometry& geometry) {
+    QStringList out;
+    const auto& items = program.items();
+    for (const ProgramEncoder::CutPicture& c : cuts) {
+        if (c.item >= items.size())
+            continue;
+        out << QStringLiteral(
+                   "%1 is %2 rows tall: the %3-row screen shows its top %3 rows, the bottom %4 are lost")
+                   .arg(ItemLabel::of(items[c.item], c.item))
+                   .arg(c.rows)
+                   .arg(geometry.height)
+                   .arg(c.rowsLost);
+    }
+    return out;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "encode/ProgramEncoder.h"
 #include "encode/SendGeometry.h"
 
 #include <QStringList>
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class ProgramList;
 
@@ -20,4 +22,7 @@ public:
     // The same warnings, one line each, without the "warning: " in front.
     static QStringList lines(const ProgramList& program, std::span<const std::uint8_t> stream,
                              const SendGeometry& geometry);
+    // Pictures taller than the screen, which shows only their top rows: one line each.
+    static QStringList cut(const ProgramList& program, const std::vector<ProgramEncoder::CutPicture>& cuts,
+                           const SendGeometry& geometry);
 };

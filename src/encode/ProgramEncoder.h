@@ -68,6 +68,8 @@ public:
 
     // The last run's stream; unchanged until the next run.
     const std::vector<std::uint8_t>& stream() const { return stream_; }
+    // The size the last run's stream would have reached, when it ended too large.
+    std::optional<std::size_t> tooLargeSize() const { return tooLarge_; }
     // The geometry of the current (or last) run; renderers read bytesPerRow and the rest here.
     const SendGeometry& geometry() const { return geometry_; }
 

@@ -19,6 +19,8 @@ public:
     void provide(const QString& path, const QByteArray& rtf) { provided_.insert(path, rtf); }
 
     void setAutoColor(std::uint32_t color) override { renderer_.setAutoColor(color); }
+    // Pages that keep words whole (TextRenderer::setKeepWords).
+    void setKeepWords(bool keep) { renderer_.setKeepWords(keep); }
     // Text items draw `text` in place of their files until set back to null: the text being
     // edited, which must outlive its use here.
     void setTextInPlaceOfFiles(const RichText* text) { inPlaceOfFiles_ = text; }

@@ -99,14 +99,12 @@ void ProgramDocument::take(const QString& path, ProgramFileRead read) {
     for (ProgramItem& item : read.items)
         items_.appendLoaded(std::move(item));
     items_.setFileFolder(QFileInfo(path).absolutePath());
-    items_.relabelRoot();
     allChecked_ = true;
     unread_ = read.unread;
     takeFile(path);
     storedTexts_ = textFilesOf(items_);
     clearHistory();
     emit wasReset();
-    items_.selectNode(items_.items().empty() ? ProgramList::rootNode() : items_.items().back().node());
 }
 
 bool ProgramDocument::save(const QString& path, QString* reason) {
@@ -329,6 +327,11 @@ void ProgramDocument::setCheck(int row, bool checked) {
 
 void ProgramDocument::setAllChecks(bool checked) {
     undo_.push(new CheckAllCommand(*this, checked));
+}
+
+void ProgramDocument::setLabels(const ProgramLabels& labels) {
+    items_.setLabels(labels);
+    emit labelsChanged();
 }
 
 // ---- what the commands do

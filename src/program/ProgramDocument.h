@@ -76,6 +76,8 @@ public:
     void setAllChecks(bool checked);
     // The switch for all items: what a click on it leaves.
     bool allChecked() const { return allChecked_; }
+    // New texts (language change): new items are named after them; names already given stay.
+    void setLabels(const ProgramLabels& labels);
 
     // The text item's rich text as its file will hold it: as edited, else what its file holds
     // (nothing for a missing file). None when the file exists and cannot be read; `why` then says
@@ -93,6 +95,7 @@ signals:
     void itemMoved(int from, int to);
     void itemChanged(int row);
     void allCheckedChanged(bool checked);
+    void labelsChanged();
     void aboutToBeReset();
     void wasReset();
     // An edit was done, undone or redone here: the row to show (-1: none, as the last item went).

@@ -231,8 +231,6 @@ bool loadProgram(const QString& path, ProgramList& list) {
         doc.leaveElement();
     }
     list.setFileFolder(QFileInfo(path).absolutePath());
-    list.relabelRoot();
-    list.selectNode(list.items().empty() ? ProgramList::rootNode() : list.items().back().node());
     return read;
 }
 

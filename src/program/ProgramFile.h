@@ -34,8 +34,7 @@ struct ProgramFileRead {
 ProgramFileRead readProgramFile(const QString& path);
 // The same for the bytes of a file already read.
 ProgramFileRead readProgramBytes(QByteArrayView bytes);
-// Appends the file's items to the list (normally empty), relabels the root and selects the last
-// item, or the root when nothing was read. A missing file reads as an empty program; "Program"
+// Appends the file's items to the list (normally empty). A missing file reads as an empty program; "Program"
 // elements of an unknown type are skipped. The list's file folder becomes the file's folder.
 // False when the file could not be read.
 bool loadProgram(const QString& path, ProgramList& list);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "program/ItemKey.h"
 #include "program/ItemType.h"
 #include "program/TextDetail.h"
 #include "program/TimeDetail.h"
-#include "program/TreeNode.h"
 
 #include <QString>
 
@@ -22,8 +22,8 @@ public:
     static ProgramItem withDefaults(ItemType type);
 
     ItemType type() const { return type_; }
-    // The item's node in the program tree; set by the list, never stored.
-    TreeNode node() const { return node_; }
+    // Which item this is while it is in a list; set by the list, never stored.
+    ItemKey key() const { return key_; }
 
     // The detail of the item's type; null for items of other types.
     TextDetail* textDetail() { return std::get_if<TextDetail>(&detail_); }
@@ -47,6 +47,6 @@ private:
     friend class ProgramList;
 
     ItemType type_;
-    TreeNode node_;
+    ItemKey key_;
     std::variant<TextDetail, QString, TimeDetail> detail_;
 };

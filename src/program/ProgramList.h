@@ -3,7 +3,6 @@
 #include "program/ItemType.h"
 #include "program/ProgramItem.h"
 #include "program/ProgramLabels.h"
-#include "program/TreeNode.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -13,11 +12,9 @@
 #include <functional>
 #include <vector>
 
-class ProgramListObserver;
-
-// The program: its items in playing order, the counters that number new items, and the root of
-// the program tree. Every change is reported to the observer, which keeps the tree in step.
-// References and iterators into the list are invalidated by any insertion, removal or move.
+// The program: its items in playing order and the counters that number new items. Each item
+// gets a key of its own as it joins. References and iterators into the list are invalidated by
+// any insertion, removal or move.
 class ProgramList {
 public:
     using Items = std::vector<ProgramItem>;
@@ -28,8 +25,6 @@ public:
 
     explicit ProgramList(Clock clock = [] { return QDateTime::currentDateTime(); });
 
-    // Not owned; null reports nothing.
-    void setObserver(ProgramListObserver* observer) { observer_ = observer; }
     void setClock(Clock clock) { clock_ = std::move(clock); }
     // The folder of the rich-text files; a new text item's name never names a file already there.
     void setDataFolder(const QString& folder) { dataFolder_ = folder; }
@@ -41,51 +36,35 @@ public:
     // animation paths are taken from it (resolveItemPath). Empty for a program without a file.
     void setFileFolder(const QString& folder) { fileFolder_ = folder; }
     const QString& fileFolder() const { return fileFolder_; }
-    // New texts (language change): relabels the root; item names already given stay.
+    // New texts (language change): item names already given stay.
     void setLabels(const ProgramLabels& labels);
     const ProgramLabels& labels() const { return labels_; }
 
-    // Appends a new item with the type's defaults and a generated name, gives it a node and
-    // selects it. source is the BMP or GIF path for images and animations, ignored otherwise.
+    // Appends a new item with the type's defaults and a generated name. source is the BMP or GIF
+    // path for images and animations, ignored otherwise.
     ProgramItem& createItem(ItemType type, const QString& source = {});
     // The item createItem would append now, without appending it: named after the count its
     // type will have once it is in (after `ahead` more of its type), a text with a rich-text file
     // name of its own.
     ProgramItem newItem(ItemType type, const QString& source = {}, int ahead = 0) const;
-    // Appends an item read from a program file, name and all; gives it a node but selects nothing.
+    // Appends an item read from a program file, name and all.
     ProgramItem& appendLoaded(ProgramItem item);
-    // Nothing happens for the root, no node or an unknown node. The rich-text file stays on disk.
-    void removeItem(TreeNode node);
 
     // By position, for the document's undoable edits. `row` is at most the item count when
     // inserting, below it otherwise; the counters follow every insertion and removal.
     void insertItem(std::size_t row, ProgramItem item);
     ProgramItem takeItem(std::size_t row);
-    // The item at `from` goes to `to`; those between close up. Each node keeps its place.
+    // The item at `from` goes to `to`; those between close up.
     void moveItem(std::size_t from, std::size_t to);
     ProgramItem& at(std::size_t row) { return items_.at(row); }
     const ProgramItem& at(std::size_t row) const { return items_.at(row); }
-    // Puts `item` in place of the item at `row`, keeping its node; a type never changes.
+    // Puts `item` in place of the item at `row`, keeping its key; a type never changes.
     void replaceItem(std::size_t row, ProgramItem item);
-    // Exchange the item with its neighbour; the nodes keep their places and the neighbour's node,
-    // which now shows the moved item, is selected. Nothing at the ends.
-    void moveUp(TreeNode node);
-    void moveDown(TreeNode node);
-    // Gives the item the name as ItemName::tidy leaves it. False, and nothing changes, for no item
-    // or a name that is empty once tidied.
-    bool renameItem(TreeNode node, const QString& name);
     void clear();
 
-    iterator findByNode(TreeNode node);
-    const_iterator findByNode(TreeNode node) const;
-    void setCheck(TreeNode node, bool value);
-    // Every item and the root's check box.
-    void setAllChecks(bool value);
-    // Reports a selection to the tree (after a load: the last item's node or the root).
-    void selectNode(TreeNode node);
-    void relabelRoot();
+    // The row of the item with `key`; -1 for none.
+    int rowOf(ItemKey key) const;
 
-    static TreeNode rootNode() { return TreeNode{1}; }
     // UI text "programList", then the item count in parentheses.
     QString rootLabel() const;
 
@@ -107,7 +86,6 @@ private:
     const QString& labelFor(ItemType type) const;
     ProgramItem& append(ProgramItem item);
     bool textFileNameTaken(const QString& name) const;
-    void exchange(std::size_t a, std::size_t b);
 
     Items items_;
     std::int32_t itemCount_ = 0;
@@ -115,11 +93,10 @@ private:
     std::int32_t imageCount_ = 0;
     std::int32_t animationCount_ = 0;
     std::int32_t timeCount_ = 0;
-    std::uint64_t nextNodeId_ = rootNode().id + 1;
+    std::uint64_t nextKey_ = 1;
     ProgramLabels labels_;
     Clock clock_;
     QString dataFolder_;
     QString fileFolder_;
     mutable QSet<QString> givenTextNames_; // lower case
-    ProgramListObserver* observer_ = nullptr;
 };

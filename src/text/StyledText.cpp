@@ -33,29 +33,57 @@ struct CodePoints {
 } // namespace
 
 StyledText::StyledText(const RichText& text, FontCache& fonts, TextLayout layout, std::int64_t limit,
-                       std::uint32_t autoColor) {
+                       std::uint32_t autoColor, bool keepWords) {
     // Room for every character of an ordinary text; a long one that stops early takes no more.
     characters_.reserve(static_cast<std::size_t>(std::min<qsizetype>(text.text.size(), 1 << 16)));
     if (BidiLine::mayReadRightToLeft(text.text))
         placeInVisualOrder(text, fonts, layout, limit, autoColor);
     else
-        placeInLogicalOrder(text, fonts, layout, limit, autoColor);
+        placeInLogicalOrder(text, fonts, layout, limit, autoColor, keepWords && layout.fillsPages());
     end_ = layout.end();
 }
 
 void StyledText::placeInLogicalOrder(const RichText& text, FontCache& fonts, TextLayout& layout,
-                                     std::int64_t limit, std::uint32_t autoColor) {
+                                     std::int64_t limit, std::uint32_t autoColor, bool keepWords) {
     const QString& units = text.text;
-    for (qsizetype i = 0; i < units.size() && layout.end() <= limit; ++i) {
-        const CharFormat format = formatAt(text, i);
+    // The code point at unit i, and the unit after it.
+    const auto codeAt = [&units](qsizetype i, qsizetype* next) {
         char32_t code = units[i].unicode();
+        *next = i + 1;
         if (units[i].isHighSurrogate() && i + 1 < units.size() && units[i + 1].isLowSurrogate()) {
             code = QChar::surrogateToUcs4(units[i], units[i + 1]);
-            ++i;
+            *next = i + 2;
         }
+        return shownCode(code);
+    };
+    const auto isSpace = [](char32_t code) { return QChar::isSpace(code); };
+    bool inWord = false;
+    for (qsizetype i = 0, next = 0; i < units.size() && layout.end() <= limit; i = next) {
+        const CharFormat format = formatAt(text, i);
+        const char32_t code = codeAt(i, &next);
         const Font font = fonts.makeFont(format);
-        const ShapedText& shaped = font.character(shownCode(code));
-        characters_.push_back({font, &shaped, pixelOf(format, autoColor), layout.place(shaped.advance), {}});
+        const ShapedText& shaped = font.character(code);
+        std::int64_t column = 0;
+        if (keepWords && isSpace(code)) {
+            inWord = false;
+            column = layout.placeSpace(shaped.advance);
+        } else {
+            if (keepWords && !inWord) {
+                // The word's width, read only as far as a page: a wider word is cut anyway.
+                std::int64_t width = shaped.advance;
+                for (qsizetype j = next, after = 0; j < units.size() && width <= layout.pageWidth();
+                     j = after) {
+                    const char32_t c = codeAt(j, &after);
+                    if (isSpace(c))
+                        break;
+                    width += fonts.makeFont(formatAt(text, j)).character(c).advance;
+                }
+                layout.startWord(width);
+                inWord = true;
+            }
+            column = layout.place(shaped.advance);
+        }
+        characters_.push_back({font, &shaped, pixelOf(format, autoColor), column, {}});
     }
 }
 

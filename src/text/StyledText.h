@@ -41,9 +41,10 @@ public:
     // Shapes and places characters until the line's end passes `limit` columns: the characters
     // after that one are left out, so a caller that needs only that much never shapes them.
     // Characters in the automatic colour are drawn in `autoColor` (red in the low byte).
+    // With `keepWords`, a page-filling layout breaks left-to-right text between words.
     StyledText(const RichText& text, FontCache& fonts, TextLayout layout,
                std::int64_t limit = ShapedText::kNoLimit,
-               std::uint32_t autoColor = CharFormat::kDefaultAutoColor);
+               std::uint32_t autoColor = CharFormat::kDefaultAutoColor, bool keepWords = false);
 
     const std::vector<Character>& characters() const { return characters_; }
     std::vector<std::int64_t> advances() const;
@@ -75,7 +76,7 @@ public:
 
 private:
     void placeInLogicalOrder(const RichText& text, FontCache& fonts, TextLayout& layout, std::int64_t limit,
-                             std::uint32_t autoColor);
+                             std::uint32_t autoColor, bool keepWords);
     void placeInVisualOrder(const RichText& text, FontCache& fonts, TextLayout& layout, std::int64_t limit,
                             std::uint32_t autoColor);
 

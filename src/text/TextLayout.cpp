@@ -20,6 +20,22 @@ std::int64_t TextLayout::place(std::int64_t advance) {
     return column;
 }
 
+void TextLayout::startWord(std::int64_t width) {
+    if (pageWidth_ > 0 && run_ > 0 && width <= pageWidth_ && run_ + width > pageWidth_) {
+        x_ += pageWidth_ - run_;
+        run_ = 0;
+    }
+}
+
+std::int64_t TextLayout::placeSpace(std::int64_t advance) {
+    if (pageWidth_ <= 0 || run_ == 0 || run_ + advance <= pageWidth_)
+        return place(advance);
+    const std::int64_t column = x_;
+    x_ += pageWidth_ - run_;
+    run_ = 0;
+    return column;
+}
+
 TextPlacement TextLayout::placeAll(std::span<const std::int64_t> advances, TextLayout layout) {
     TextPlacement out;
     out.columns.reserve(advances.size());

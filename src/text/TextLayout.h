@@ -23,6 +23,14 @@ public:
 
     // Places the next character; returns its left column.
     std::int64_t place(std::int64_t advance);
+    // Pages that keep words whole: before a word `width` columns wide, one that fits on a page but
+    // not in what is left of this one starts the next page; a wider word is cut as any text is.
+    void startWord(std::int64_t width);
+    // A space between words: where it does not fit, it takes the rest of the page rather than
+    // open the next one with a blank.
+    std::int64_t placeSpace(std::int64_t advance);
+    bool fillsPages() const { return pageWidth_ > 0; }
+    int pageWidth() const { return pageWidth_; }
     // The column after the last character placed.
     std::int64_t end() const { return x_; }
 

@@ -13,7 +13,7 @@ std::int64_t TextRenderer::measureText(const RichText& text, const TextAttribute
     if (attributes.arabic != 0)
         return StyledText::oneString(text, fonts_, limit).advance;
     const int pageWidth = attributes.isContinuous() ? 0 : screenWidth;
-    return StyledText(text, fonts_, TextLayout(0, pageWidth), limit).end();
+    return StyledText(text, fonts_, TextLayout(0, pageWidth), limit, autoColor_, keepWords_).end();
 }
 
 std::unique_ptr<TextBitmap> TextRenderer::renderText(const RichText& text, const TextAttributes& attributes,
@@ -30,7 +30,7 @@ std::unique_ptr<TextBitmap> TextRenderer::renderText(const RichText& text, const
                   StyledText::pixelOf(first, autoColor_));
     } else {
         const int pageWidth = attributes.isContinuous() ? 0 : screen.width();
-        const StyledText styled(text, fonts_, TextLayout(pad, pageWidth), width, autoColor_);
+        const StyledText styled(text, fonts_, TextLayout(pad, pageWidth), width, autoColor_, keepWords_);
         strip.reserve(styled.characters().size());
         for (const StyledText::Character& character : styled.characters())
             character.addTo(strip, character.column);

@@ -22,6 +22,9 @@ public:
     // The colour (red in the low byte) of text in the automatic colour: the configured text colour.
     void setAutoColor(std::uint32_t color) { autoColor_ = color; }
     std::uint32_t autoColor() const { return autoColor_; }
+    // Pages that break left-to-right text between words, cutting only words wider than the screen;
+    // off by default: every page filled with whole characters.
+    void setKeepWords(bool keep) { keepWords_ = keep; }
 
     // Width in columns of the laid-out text on a screen `screenWidth` wide; 0 for an empty text.
     // Once the width passes `limit` the rest is not shaped: the result is then some width above
@@ -36,4 +39,5 @@ public:
 private:
     FontCache& fonts_;
     std::uint32_t autoColor_ = CharFormat::kDefaultAutoColor;
+    bool keepWords_ = false;
 };

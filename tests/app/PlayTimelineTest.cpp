@@ -5,8 +5,13 @@
 #include "app/ItemPages.h"
 #include "app/PlayTiming.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -205,3 +210,38 @@ TEST(EntryEffect, HalfWayEachEffectShowsTheNewPageWhereItsNameSays) {
 }
 
 } // namespace
+
+// Every manual's table of speeds and hold times says what the preview plays: step 1 to 6 of an
+// effect, of an animation's frame and of a page's hold, in seconds.
+TEST(PlayTiming, EveryManualStatesThePreviewsTimes) {
+    const QDir manuals(QStringLiteral(DRAVIK_SOURCE_DIR "/doc/manual"));
+    const QStringList languages = manuals.entryList({QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    int read = 0;
+    for (const QString& language : languages) {
+        QFile file(manuals.filePath(language + QStringLiteral("/index.html")));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        ++read;
+        const QString html = QString::fromUtf8(file.readAll());
+        const qsizetype from = html.indexOf(QStringLiteral("id=\"preview\""));
+        ASSERT_GE(from, 0) << language.toStdString();
+        const QString section = html.mid(from, html.indexOf(QStringLiteral("<h2"), from) - from);
+        static const QRegularExpression row(QStringLiteral("<tr><td>[^\\n]*?</td>((?:<td>[0-9.]+</td>){6})</tr>"));
+        std::vector<std::vector<double>> rows;
+        for (auto match = row.globalMatch(section); match.hasNext();) {
+            std::vector<double> values;
+            static const QRegularExpression cell(QStringLiteral("<td>([0-9.]+)</td>"));
+            for (auto c = cell.globalMatch(match.next().captured(1)); c.hasNext();)
+                values.push_back(c.next().captured(1).toDouble());
+            rows.push_back(values);
+        }
+        const auto expected = [](const std::array<double, 6>& table) {
+            return std::vector<double>(table.begin(), table.end());
+        };
+        ASSERT_EQ(rows.size(), 3u) << language.toStdString();
+        EXPECT_EQ(rows[0], expected(PlayTiming::kEffectSeconds)) << language.toStdString();
+        EXPECT_EQ(rows[1], expected(PlayTiming::kFrameSeconds)) << language.toStdString();
+        EXPECT_EQ(rows[2], expected(PlayTiming::kStaySeconds)) << language.toStdString();
+    }
+    EXPECT_GE(read, 1);
+}

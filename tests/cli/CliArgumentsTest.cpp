@@ -23,7 +23,9 @@ TEST_F(CliFixture, CommandLinesGoodAndBad) {
     const QString o = QStringLiteral("-o");
     const QString missing = path(QStringLiteral("missing.xml"));
     const Line lines[] = {
-        {{QStringLiteral("--help")}, 0, "Usage: dravikctl [--home DIR] [--device CARD] [--json] COMMAND"},
+        {{QStringLiteral("--help")},
+         0,
+         "Usage: dravikctl [--home DIR] [--device CARD] [--json] [--quiet] COMMAND"},
         {{QStringLiteral("-h")}, 0, "check-time"},
         {{QStringLiteral("encode"), QStringLiteral("--help")}, 0, "--geometry ROWSxCOLS[:RGB]"},
         {{QStringLiteral("send-para"), QStringLiteral("--bogus"), QStringLiteral("--help")},
@@ -68,7 +70,33 @@ TEST_F(CliFixture, CommandLinesGoodAndBad) {
          "takes no option"},
         {{QStringLiteral("get-para"), QStringLiteral("now")}, 2, "takes no argument 'now'"},
         {{QStringLiteral("list"), QStringLiteral("all")}, 2, "list takes no argument 'all'"},
-        {{QStringLiteral("encode"), p, o, out, QStringLiteral("--json")}, 2, "encode takes no option --json"},
+        {{QStringLiteral("encode"), p, QStringLiteral("-o") + out}, 0, " blocks"},
+        {{QStringLiteral("encode"), p, o, QStringLiteral("-"), QStringLiteral("--json")},
+         2,
+         "--json prints on standard output: not with -o -"},
+        // An option that stands for every item, given twice, would lose one of its values.
+        {{QStringLiteral("show"), QStringLiteral("--color"), QStringLiteral("red"), QStringLiteral("Hi"),
+          QStringLiteral("--color"), QStringLiteral("green"), QStringLiteral("Ho")},
+         2,
+         "--color is given twice; it takes one value, which every item gets"},
+        {{QStringLiteral("--home"), home(), QStringLiteral("initial")}, 2, "--home is given twice"},
+        {{QStringLiteral("show"), QStringLiteral("--effect"), QString(), QStringLiteral("Hi")},
+         2,
+         "--effect : expected"},
+        {{QStringLiteral("show"), QStringLiteral("--scale"), QStringLiteral("4"), QStringLiteral("Hi")},
+         2,
+         "--scale is for --render"},
+        {{QStringLiteral("show"), QStringLiteral("--wrap"), QStringLiteral("lines"), QStringLiteral("Hi")},
+         2,
+         "--wrap lines: expected words or fill"},
+        {{QStringLiteral("show"), QStringLiteral("--face"), QStringLiteral("Sans-Serif"),
+          QStringLiteral("Hi"), QStringLiteral("--render"), path(QStringLiteral("f.png"))},
+         0,
+         "1 record"},
+        {{QStringLiteral("show"), QStringLiteral("--face"), QStringLiteral("Arial"), QStringLiteral("Hi"),
+          QStringLiteral("--render"), path(QStringLiteral("f.png"))},
+         0,
+         "1 record"},
         {{QStringLiteral("list"), QStringLiteral("--device"), QStringLiteral("1")},
          2,
          "list takes no option --device"},
@@ -141,8 +169,8 @@ TEST_F(CliFixture, CommandLinesGoodAndBad) {
 TEST_F(CliFixture, BareNameShowsTheUsageAndVersionTheVersion) {
     const auto bare = Dravikctl(QString()).run({});
     EXPECT_EQ(bare.exitCode, 0);
-    EXPECT_TRUE(
-        bare.out.startsWith(QStringLiteral("Usage: dravikctl [--home DIR] [--device CARD] [--json] COMMAND")))
+    EXPECT_TRUE(bare.out.startsWith(
+        QStringLiteral("Usage: dravikctl [--home DIR] [--device CARD] [--json] [--quiet] COMMAND")))
         << bare.out.toStdString();
     EXPECT_TRUE(bare.err.isEmpty()) << bare.err.toStdString();
 

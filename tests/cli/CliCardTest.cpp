@@ -281,15 +281,16 @@ TEST_F(CliCardTest, APortOtherThanUsbIsNamed) {
     EXPECT_TRUE(loggedFrames(0x00).isEmpty());
 }
 
-// No card answers address 255: the command succeeds once the clock is handed over, and the
-// frame still reaches the card although the program ends at once.
+// No card answers address 255: the command ends once the clock is handed over, saying that
+// nothing confirms it, and the frame still reaches the card although the program ends at once.
 TEST_F(CliCardTest, ClockSentToEveryCardNeedsNoReply) {
     AppSettings s = settingsOfHome();
     s.screenPara.hostAddr = 255;
     ASSERT_TRUE(s.saveSettings());
     const auto r = dravikctl().run({QStringLiteral("check-time")});
-    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    ASSERT_EQ(r.exitCode, 4) << r.err.toStdString();
     EXPECT_EQ(r.out, message(kMsgTimeSet) + u'\n');
+    EXPECT_EQ(r.err, QStringLiteral("dravikctl: sent without confirmation: address 255 does not answer\n"));
     const auto state = loadSimulatedCardState(cardState().toStdString(), ParaBlock{});
     ASSERT_TRUE(state && state->clock);
     EXPECT_EQ(loggedFrames(0x02).size(), 1);

@@ -21,7 +21,7 @@ QString Dravikctl::simulatedCard() {
 Dravikctl::Dravikctl(QString home) : home_(std::move(home)) {
     environment_ = QProcessEnvironment::systemEnvironment();
     for (const QString& key : environment_.keys()) {
-        if (key.startsWith(QStringLiteral("DRAVIK_SIM_")))
+        if (key.startsWith(QStringLiteral("DRAVIK_")))
             environment_.remove(key);
     }
     environment_.insert(QStringLiteral("LD_PRELOAD"), simulatedCard());
@@ -35,6 +35,13 @@ Dravikctl::Dravikctl(QString home) : home_(std::move(home)) {
                         QStringLiteral("suppressions=" DRAVIK_SOURCE_DIR "/tests/tsan.supp"));
     environment_.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     card(QStringLiteral("ADDR"), QStringLiteral("1"));
+}
+
+void Dravikctl::setEnvironment(const QString& name, const QString& value) {
+    if (value.isEmpty())
+        environment_.remove(name);
+    else
+        environment_.insert(name, value);
 }
 
 void Dravikctl::card(const QString& name, const QString& value) {
@@ -56,6 +63,8 @@ Dravikctl::Result Dravikctl::run(const QStringList& args) const {
     }
     if (!workingDirectory_.isEmpty())
         process.setWorkingDirectory(workingDirectory_);
+    if (!outputFile_.isEmpty())
+        process.setStandardOutputFile(outputFile_);
     QStringList all;
     if (!home_.isEmpty())
         all << QStringLiteral("--home") << home_;

@@ -25,6 +25,10 @@ public:
 
     // A DRAVIK_SIM_* variable of the card, e.g. card("ADDR", "7").
     void card(const QString& name, const QString& value);
+    // A variable of the program's environment; an empty value removes it.
+    void setEnvironment(const QString& name, const QString& value);
+    // Standard output goes to `file` (such as /dev/full) rather than to the result.
+    void setOutputFile(const QString& file) { outputFile_ = file; }
     // Files the program writes may not grow past `bytes`, as on a disk that is full.
     void limitFileSize(long long bytes) { fileSizeLimit_ = bytes; }
     // What the program reads on standard input; nothing (end of file at once) unless set.
@@ -38,5 +42,6 @@ private:
     QProcessEnvironment environment_;
     long long fileSizeLimit_ = -1;
     QString workingDirectory_;
+    QString outputFile_;
     QByteArray input_;
 };

@@ -6,6 +6,7 @@
 #include "encode/StreamPages.h"
 #include "program/ProgramFile.h"
 #include "program/ProgramList.h"
+#include "richtext/RichTextReader.h"
 
 #include <QFileInfo>
 
@@ -229,6 +230,32 @@ TEST_P(DesktopTest, APictureItemShowsItsFirstPageLarge) {
     EXPECT_EQ((yellow.height() + kRows - 1) / kRows, zoom);
     EXPECT_LT(yellow.width(), kColumns * zoom) << "the dots have a gap";
     closeEditor();
+}
+
+// Ctrl+1 puts the keyboard in the new text's box, so what is typed next is its text; a new clock
+// gives it back to the tree, where Delete and then Ctrl+Z bring the text item back with its text.
+TEST_P(DesktopTest, ANewTextTakesTheKeyboardAndUndoBringsADeletedItemBack) {
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    press(QStringLiteral("ctrl+1"));
+    type(QStringLiteral("Hi there"));
+    press(QStringLiteral("ctrl+4"));
+    press(QStringLiteral("Up"));
+    press(QStringLiteral("Delete"));
+    press(QStringLiteral("ctrl+z"));
+    screenshot(shotName("undo-delete"));
+    closeEditor();
+    ASSERT_EQ(editor().exitCode(), 0) << seen();
+
+    ProgramList saved;
+    ASSERT_TRUE(loadProgram(programFile(), saved)) << programFile().toStdString();
+    ASSERT_EQ(saved.items().size(), 3u) << "the deleted item is back";
+    const TextDetail* text = saved.items()[1].textDetail();
+    ASSERT_NE(text, nullptr);
+    QString why;
+    const std::optional<RichText> typed =
+        RichTextReader::readFile(path(QStringLiteral("data/")) + text->fileName, &why);
+    ASSERT_TRUE(typed.has_value()) << why.toStdString();
+    EXPECT_EQ(typed->text.trimmed(), QStringLiteral("Hi there"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, DesktopTest, ::testing::Bool(),

@@ -36,13 +36,13 @@ struct CompletionCase {
 
 const CompletionCase kCases[] = {
     {"dravikctl se", {"search-screen", "send", "send-para"}},
-    {"dravikctl --", {"--device", "--help", "--home", "--json", "--version"}},
+    {"dravikctl --", {"--device", "--help", "--home", "--json", "--quiet", "--version"}},
     {"dravikctl --device 2 show --c", {"--clock", "--color"}},
     {"dravikctl show Hello --align ", {"center", "left", "right"}},
-    {"dravikctl list --", {"--help", "--json"}},
+    {"dravikctl list --", {"--help", "--json", "--quiet"}},
     {"dravikctl --home /srv/sign ch", {"check-time"}},
     {"dravikctl help ren", {"render"}},
-    {"dravikctl render menu.xml --", {"--geometry", "--help", "--output", "--scale"}},
+    {"dravikctl render menu.xml --", {"--geometry", "--help", "--json", "--output", "--quiet", "--scale"}},
     {"dravikctl send-para --rgb ", {"R", "RG", "RGB"}},
     {"dravikctl send-para --height 16 --b", {"--bat", "--bright"}},
     {"dravikctl check-time ", {}},

@@ -1,6 +1,6 @@
 #include "program/ProgramFile.h"
-#include "RecordingObserver.h"
 #include "program/DataFileName.h"
+#include "program/ItemName.h"
 #include "program/ProgramList.h"
 
 #include <QDateTime>
@@ -40,14 +40,11 @@ QString fixture(const char* name) {
 
 class ProgramFileTest : public ::testing::Test {
 protected:
-    ProgramFileTest() { list.setObserver(&observer); }
-
     QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
     const ProgramItem& at(std::size_t i) const { return list.items().at(i); }
 
     QTemporaryDir dir;
     ProgramList list{[] { return QDateTime(QDate(2026, 12, 14), QTime(9, 37, 1, 250)); }};
-    RecordingObserver observer;
 };
 
 TEST_F(ProgramFileTest, TextAndImageProgramIsWrittenAsElevenLines) {
@@ -77,14 +74,11 @@ TEST_F(ProgramFileTest, EmptyProgramIsTheDeclarationAndAnEmptyRoot) {
 
     EXPECT_TRUE(loadProgram(path("empty.xml"), list));
     EXPECT_EQ(list.itemCount(), 0);
-    EXPECT_EQ(observer.events,
-              QStringList({"root Program list(0)", "select " + QString::number(ProgramList::rootNode().id)}));
 }
 
 TEST_F(ProgramFileTest, MissingOrUnwritableFilesGiveNothing) {
     EXPECT_FALSE(loadProgram(path("absent.xml"), list));
     EXPECT_EQ(list.begin(), list.end());
-    EXPECT_EQ(observer.events.last(), "select " + QString::number(ProgramList::rootNode().id));
 
     list.createItem(ItemType::Time);
     EXPECT_FALSE(saveProgram(path("no/such/folder/p.xml"), list));
@@ -113,7 +107,9 @@ TEST_F(ProgramFileTest, NamesAndPathsAreEscapedAndReadBackUnchanged) {
 TEST_F(ProgramFileTest, ARenamedItemIsWrittenUnderItsNewName) {
     list.createItem(ItemType::Text);
     list.createItem(ItemType::Time);
-    ASSERT_TRUE(list.renameItem(at(1).node(), QStringLiteral(" Café & \"Bar\"\nopen ")));
+    ProgramItem renamed = at(1);
+    renamed.name = ItemName::tidy(QStringLiteral(" Café & \"Bar\"\nopen "));
+    list.replaceItem(1, renamed);
     ASSERT_TRUE(saveProgram(path("renamed.xml"), list));
 
     EXPECT_TRUE(
@@ -179,10 +175,6 @@ TEST_F(ProgramFileTest, OwnFormatSurvivesLoadAndSaveUnchanged) {
     EXPECT_EQ(at(2).effect, -4);
     EXPECT_EQ(at(2).timeDetail()->dateDelay, 9);
     EXPECT_EQ(at(2).timeDetail()->timeDelay, 7);
-    EXPECT_EQ(observer.events.mid(observer.events.size() - 2),
-              QStringList({"root Program list(3)", "select " + QString::number(at(2).node().id)}));
-    EXPECT_FALSE(observer.events.join('\n').contains("select " + QString::number(at(0).node().id)))
-        << "only the last item is selected after a load";
 
     ASSERT_TRUE(saveProgram(path("out.xml"), list));
     EXPECT_EQ(readAll(path("out.xml")), original);

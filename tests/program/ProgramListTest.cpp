@@ -1,5 +1,5 @@
 #include "program/ProgramList.h"
-#include "RecordingObserver.h"
+#include "program/ItemName.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -23,10 +23,7 @@ ProgramLabels spanishLabels() {
 
 class ProgramListTest : public ::testing::Test {
 protected:
-    ProgramListTest() : list([] { return kMoment; }) {
-        list.setLabels(spanishLabels());
-        list.setObserver(&observer);
-    }
+    ProgramListTest() : list([] { return kMoment; }) { list.setLabels(spanishLabels()); }
 
     QStringList names() const {
         QStringList out;
@@ -35,62 +32,54 @@ protected:
         }
         return out;
     }
-    std::vector<TreeNode> nodes() const {
-        std::vector<TreeNode> out;
+    std::vector<ItemKey> keys() const {
+        std::vector<ItemKey> out;
         for (const ProgramItem& item : list) {
-            out.push_back(item.node());
+            out.push_back(item.key());
         }
         return out;
     }
-    TreeNode node(std::size_t index) const { return list.items().at(index).node(); }
-    QString id(std::size_t index) const { return QString::number(node(index).id); }
+    ItemKey key(std::size_t index) const { return list.items().at(index).key(); }
     // Three text items with distinct effects, so a move shows which item went where.
     void addThreeTexts() {
         for (int effect = 10; effect < 13; ++effect) {
             list.createItem(ItemType::Text).effect = effect;
         }
-        observer.events.clear();
     }
 
     ProgramList list;
-    RecordingObserver observer;
 };
 
-TEST_F(ProgramListTest, CreateItemAppendsNamesSelectsAndRelabels) {
+TEST_F(ProgramListTest, CreateItemAppendsAndNamesByTypeCount) {
     list.createItem(ItemType::Text);
-    EXPECT_EQ(observer.events, QStringList({"insert " + id(0) + " at 0 Texto1 image 0 on", "select " + id(0),
-                                            "root Lista(1)"}));
-
     list.createItem(ItemType::Image, QStringLiteral("/pics/a.bmp"));
     list.createItem(ItemType::Text);
     list.createItem(ItemType::Time);
     list.createItem(ItemType::Text);
     EXPECT_EQ(names(), QStringList({"Texto1", "Imagen1", "Texto2", "Hora1", "Texto3"}));
-    EXPECT_EQ(observer.events.at(observer.events.size() - 3), "insert " + id(4) + " at 4 Texto3 image 0 on");
     EXPECT_EQ(list.rootLabel(), QStringLiteral("Lista(5)"));
     EXPECT_EQ(list.itemCount(), 5);
     EXPECT_EQ(list.textCount(), 3);
     EXPECT_EQ(list.imageCount(), 1);
     EXPECT_EQ(list.animationCount(), 0);
     EXPECT_EQ(list.timeCount(), 1);
-    EXPECT_NE(node(0), ProgramList::rootNode());
-    EXPECT_NE(node(0), node(1));
+    EXPECT_FALSE(key(0).isNull());
+    EXPECT_NE(key(0), key(1));
 }
 
 TEST_F(ProgramListTest, NumberingFollowsTheCountAfterRemovals) {
     list.createItem(ItemType::Text);
     list.createItem(ItemType::Text);
-    const TreeNode first = node(0);
-    observer.events.clear();
+    const ItemKey first = key(0);
 
-    list.removeItem(first);
-    EXPECT_EQ(observer.events, QStringList({"remove " + QString::number(first.id), "root Lista(1)"}));
+    list.takeItem(0);
     EXPECT_EQ(names(), QStringList({"Texto2"}));
+    EXPECT_EQ(list.rootLabel(), QStringLiteral("Lista(1)"));
     EXPECT_EQ(list.textCount(), 1);
 
     list.createItem(ItemType::Text);
     EXPECT_EQ(names(), QStringList({"Texto2", "Texto2"}));
-    EXPECT_EQ(list.findByNode(first), list.end()) << "a removed node's handle must not come back";
+    EXPECT_EQ(list.rowOf(first), -1) << "a removed item's key must not come back";
 }
 
 TEST_F(ProgramListTest, NewItemsStartWithTheirTypesDefaults) {
@@ -168,55 +157,22 @@ TEST(TextDetail, FileNameComesFromTheClockInHundredths) {
     }
 }
 
-TEST_F(ProgramListTest, RemovingTheRootNoNodeOrAStaleNodeChangesNothing) {
-    list.createItem(ItemType::Text);
-    const TreeNode gone = node(0);
-    list.createItem(ItemType::Image);
-    list.removeItem(gone);
-    observer.events.clear();
-
-    for (const TreeNode n : {ProgramList::rootNode(), TreeNode{}, gone}) {
-        list.removeItem(n);
-        list.setCheck(n, false);
-        list.moveUp(n);
-        list.moveDown(n);
-    }
-    EXPECT_TRUE(observer.events.isEmpty()) << observer.events.join('\n').toStdString();
-    EXPECT_EQ(list.itemCount(), 1);
-    EXPECT_EQ(list.imageCount(), 1);
-    EXPECT_EQ(list.textCount(), 0);
-    EXPECT_TRUE(list.items().at(0).check);
-}
-
-TEST_F(ProgramListTest, MoveExchangesItemsButNodesKeepTheirPlaces) {
+// Keys travel with their items; a move out of range changes nothing.
+TEST_F(ProgramListTest, MoveCarriesTheItemWithItsValuesAndKey) {
     addThreeTexts();
-    const std::vector<TreeNode> before = nodes();
+    const std::vector<ItemKey> before = keys();
 
-    list.moveDown(before[0]);
-    EXPECT_EQ(names(), QStringList({"Texto2", "Texto1", "Texto3"}));
-    EXPECT_EQ(nodes(), before);
-    EXPECT_EQ(list.items().at(1).effect, 10) << "the moved item's values travel with it";
-    EXPECT_EQ(list.items().at(0).effect, 11);
-    EXPECT_EQ(observer.events, QStringList({"change " + id(0) + " Texto2 image 0 on",
-                                            "change " + id(1) + " Texto1 image 0 on", "select " + id(1)}));
-
-    observer.events.clear();
-    list.setCheck(before[2], false);
-    list.moveUp(before[2]);
+    list.moveItem(0, 2);
     EXPECT_EQ(names(), QStringList({"Texto2", "Texto3", "Texto1"}));
-    EXPECT_FALSE(list.items().at(1).check);
-    EXPECT_EQ(list.findByNode(before[1])->name, QStringLiteral("Texto3"));
-    EXPECT_EQ(observer.events,
-              QStringList({"check " + id(2) + " off", "change " + id(2) + " Texto1 image 0 on",
-                           "change " + id(1) + " Texto3 image 0 off", "select " + id(1)}));
-}
+    EXPECT_EQ(list.items().at(2).effect, 10);
+    EXPECT_EQ(list.rowOf(before[0]), 2);
+    list.moveItem(2, 1);
+    EXPECT_EQ(names(), QStringList({"Texto2", "Texto1", "Texto3"}));
+    EXPECT_EQ(list.rowOf(before[0]), 1);
 
-TEST_F(ProgramListTest, MovingPastEitherEndChangesNothingNotEvenTheSelection) {
-    addThreeTexts();
-    list.moveUp(node(0));
-    list.moveDown(node(2));
-    EXPECT_EQ(names(), QStringList({"Texto1", "Texto2", "Texto3"}));
-    EXPECT_TRUE(observer.events.isEmpty()) << observer.events.join('\n').toStdString();
+    for (const auto& [from, to] : {std::pair{0, 3}, std::pair{3, 0}, std::pair{1, 1}})
+        list.moveItem(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+    EXPECT_EQ(names(), QStringList({"Texto2", "Texto1", "Texto3"}));
 }
 
 TEST_F(ProgramListTest, ClearEmptiesEverythingAndNumberingRestarts) {
@@ -224,16 +180,10 @@ TEST_F(ProgramListTest, ClearEmptiesEverythingAndNumberingRestarts) {
     list.createItem(ItemType::Image);
     list.createItem(ItemType::Animation);
     list.createItem(ItemType::Time);
-    const std::vector<TreeNode> old = nodes();
-    observer.events.clear();
+    const std::vector<ItemKey> old = keys();
 
     list.clear();
-    QStringList expected;
-    for (const TreeNode n : old) {
-        expected << "remove " + QString::number(n.id);
-    }
-    expected << "root Lista(0)";
-    EXPECT_EQ(observer.events, expected);
+    EXPECT_EQ(list.rootLabel(), QStringLiteral("Lista(0)"));
     EXPECT_EQ(list.begin(), list.end());
     EXPECT_EQ(list.itemCount() | list.textCount() | list.imageCount() | list.animationCount() |
                   list.timeCount(),
@@ -241,27 +191,13 @@ TEST_F(ProgramListTest, ClearEmptiesEverythingAndNumberingRestarts) {
 
     list.createItem(ItemType::Time);
     EXPECT_EQ(names(), QStringList({"Hora1"}));
-    for (const TreeNode n : old) {
-        EXPECT_NE(node(0), n);
+    for (const ItemKey k : old) {
+        EXPECT_NE(key(0), k);
     }
-}
-
-TEST_F(ProgramListTest, SetAllChecksReachesEveryItemAndTheRoot) {
-    addThreeTexts();
-    list.setAllChecks(false);
-    for (const ProgramItem& item : list) {
-        EXPECT_FALSE(item.check);
-    }
-    EXPECT_EQ(observer.events,
-              QStringList({"check " + id(0) + " off", "check " + id(1) + " off", "check " + id(2) + " off",
-                           "check " + QString::number(ProgramList::rootNode().id) + " off"}));
-    list.setCheck(node(1), true);
-    EXPECT_TRUE(list.items().at(1).check);
-    EXPECT_FALSE(list.items().at(0).check);
 }
 
 // Any text is a name, but the file is XML and the label one line; a name with nothing left is refused.
-TEST_F(ProgramListTest, RenameStoresTheTidiedNameAndRefusesAnEmptyOne) {
+TEST(ItemName, TidyKeepsOneLineOfTextAndLeavesNothingForBlanks) {
     struct Case {
         QString typed;
         QString stored; // empty: refused, the old name stays
@@ -276,42 +212,31 @@ TEST_F(ProgramListTest, RenameStoresTheTidiedNameAndRefusesAnEmptyOne) {
         {QStringLiteral(" \t\r\n\u00a0"), QString()},
         {QStringLiteral("\x01\x02"), QString()},
     };
-    list.createItem(ItemType::Time);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        const QString before = names().front();
-        observer.events.clear();
-        const bool renamed = list.renameItem(node(0), c.typed);
-        EXPECT_EQ(renamed, !c.stored.isEmpty());
-        EXPECT_EQ(names().front(), renamed ? c.stored : before);
-        EXPECT_EQ(observer.events, renamed ? QStringList({"change " + id(0) + " " + c.stored + " image 3 on"})
-                                           : QStringList());
+        EXPECT_EQ(ItemName::tidy(c.typed), c.stored);
     }
-    EXPECT_FALSE(list.renameItem(ProgramList::rootNode(), QStringLiteral("x")));
-    EXPECT_FALSE(list.renameItem(TreeNode{}, QStringLiteral("x")));
-    EXPECT_EQ(list.rootLabel(), QStringLiteral("Lista(1)"));
 }
 
 TEST_F(ProgramListTest, NewLabelsRelabelTheRootButNotTheItems) {
     list.createItem(ItemType::Text);
-    observer.events.clear();
     ProgramLabels english;
     list.setLabels(english);
-    EXPECT_EQ(observer.events, QStringList({"root Program list(1)"}));
+    EXPECT_EQ(list.rootLabel(), QStringLiteral("Program list(1)"));
     EXPECT_EQ(names(), QStringList({"Texto1"}));
     list.createItem(ItemType::Text);
     EXPECT_EQ(names().last(), QStringLiteral("Text2"));
 }
 
-TEST_F(ProgramListTest, LoadedItemsKeepTheirNameAndCountButAreNotSelected) {
+TEST_F(ProgramListTest, LoadedItemsKeepTheirNameAndCount) {
     list.createItem(ItemType::Animation);
     ProgramItem loaded(ItemType::Animation);
     loaded.name = QStringLiteral("intro");
     *loaded.fileName() = QStringLiteral("/a.gif");
-    observer.events.clear();
 
     list.appendLoaded(loaded);
-    EXPECT_EQ(observer.events, QStringList({"insert " + id(1) + " at 1 intro image 2 off", "root Lista(2)"}));
+    EXPECT_EQ(names(), QStringList({"Animación1", "intro"}));
+    EXPECT_FALSE(list.items().at(1).check);
     EXPECT_EQ(list.animationCount(), 2);
     list.createItem(ItemType::Animation);
     EXPECT_EQ(names(), QStringList({"Animación1", "intro", "Animación3"}));

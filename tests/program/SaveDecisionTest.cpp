@@ -50,14 +50,13 @@ TEST(SaveDecision, StoresWithoutAskingUnlessTheFileHoldsWhatTheProgramDoesNot) {
         {"opened, edited", kProgram, edit, true, Step::Store},
         {"edited, then edited back", kProgram,
          [](ProgramDocument& d, const QString&) {
-             const TreeNode added = d.items().createItem(ItemType::Time).node();
-             d.items().removeItem(added);
+             d.items().createItem(ItemType::Time);
+             d.items().takeItem(d.items().items().size() - 1);
          },
          true, Step::Nothing},
         {"opened, renamed", kProgram,
          [](ProgramDocument& d, const QString&) {
-             ASSERT_TRUE(
-                 d.items().renameItem(d.items().items().front().node(), QStringLiteral("wall clock")));
+             ASSERT_TRUE(d.renameItem(0, QStringLiteral("wall clock")));
          },
          true, Step::Store},
         {"unknown type, unchanged", kUnknownType, nothing, true, Step::Nothing},

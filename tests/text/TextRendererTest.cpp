@@ -259,3 +259,41 @@ TEST(TextRenderer, MeasuringStopsOnceTheWidthPassesTheLimit) {
 }
 
 } // namespace
+
+// Pages that keep words: a word that fits on a page never straddles two, a wider one is cut as
+// before, and a space at a page's end does not open the next page with a blank. Six monospaced
+// cells to a page.
+TEST_F(TextRendererTest, KeptWordsStartAPageOfTheirOwnWhenTheyDoNotFitTheRest) {
+    const int a = monoAdvance();
+    ASSERT_GT(a, 0);
+    const int screenWidth = 6 * a;
+    struct Case {
+        const char* text;
+        int fillCells; // the width in cells, pages filled
+        int keepCells; // and keeping words
+    };
+    const Case cases[] = {
+        {"ab cd", 5, 5},
+        {"abc defgh", 9, 11},
+        {"abcdefghij kl", 13, 14},
+        {"abcdef gh", 9, 8},
+    };
+    TextAttributes attributes;
+    for (const Case& c : cases) {
+        const RichText text = samples::text(QString::fromLatin1(c.text), mono());
+        renderer.setKeepWords(false);
+        EXPECT_EQ(renderer.measureText(text, attributes, screenWidth), c.fillCells * a) << c.text;
+        renderer.setKeepWords(true);
+        EXPECT_EQ(renderer.measureText(text, attributes, screenWidth), c.keepCells * a) << c.text;
+    }
+    // The second word is drawn whole on the second page, where it was measured.
+    // Capitals: no descender moves the line from where the underline is looked for.
+    const RichText text = samples::text(QStringLiteral("ABC DEFGH"), mono(240, true));
+    attributes.yOffset = underlineOffset();
+    const QImage image = render(text, attributes, QSize(screenWidth, 16));
+    const std::set<int> lit = litColumns(image, 12);
+    for (const int x : range(6 * a, 11 * a))
+        EXPECT_TRUE(lit.contains(x)) << x;
+    for (const int x : range(4 * a, 6 * a))
+        EXPECT_FALSE(lit.contains(x)) << x;
+}

@@ -1,13 +1,13 @@
 #include "ExampleViews.h"
 
-#include "ui/window/MainWindow.h"
 #include "ui/preview/PagesWindow.h"
 #include "ui/screen/ScreenParaDialog.h"
+#include "ui/window/MainWindow.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -35,36 +35,36 @@ std::unique_ptr<MainWindow> ExampleFolder::open() {
     return window;
 }
 
-QTreeWidget* treeOf(const MainWindow& window) {
-    return window.findChild<QTreeWidget*>();
+QTreeView* treeOf(const MainWindow& window) {
+    return window.findChild<QTreeView*>();
 }
 
 namespace {
 
 // The program's items in the tree's order, below its root.
-std::vector<QTreeWidgetItem*> itemsOf(QTreeWidget* tree) {
-    std::vector<QTreeWidgetItem*> out;
-    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
-        if ((*it)->parent() != nullptr)
-            out.push_back(*it);
+std::vector<QModelIndex> itemsOf(QTreeView* tree) {
+    std::vector<QModelIndex> out;
+    const QModelIndex root = tree->model()->index(0, 0);
+    for (int i = 0; i < tree->model()->rowCount(root); ++i)
+        out.push_back(tree->model()->index(i, 0, root));
     return out;
 }
 
 } // namespace
 
 void forEveryView(MainWindow& window, const std::function<void(const QString&, const QWidget&)>& check) {
-    QTreeWidget* tree = treeOf(window);
+    QTreeView* tree = treeOf(window);
     ASSERT_NE(tree, nullptr);
     const auto items = itemsOf(tree);
     ASSERT_EQ(items.size(), 4u) << "the example's text, image, animation and clock";
     const char* const types[] = {"text", "image", "animation", "time"};
     for (std::size_t i = 0; i < items.size(); ++i) {
-        tree->setCurrentItem(items[i]);
+        tree->setCurrentIndex(items[i]);
         QTest::qWait(0);
         check(QStringLiteral("main window with the %1 panel").arg(QLatin1String(types[i])), window);
     }
 
-    tree->setCurrentItem(items[0]);
+    tree->setCurrentIndex(items[0]);
     window.openPagesWindow();
     auto* pages = window.findChild<PagesWindow*>();
     ASSERT_NE(pages, nullptr);

@@ -8,7 +8,7 @@
 #include <memory>
 
 class MainWindow;
-class QTreeWidget;
+class QTreeView;
 class QWidget;
 
 // A program with one item of each type, as the example the program ships, in a folder whose
@@ -25,7 +25,7 @@ private:
     ScriptedFileChooser files_;
 };
 
-QTreeWidget* treeOf(const MainWindow& window);
+QTreeView* treeOf(const MainWindow& window);
 
 // Each view a person can bring up: the main window with each item type's panel, the screen
 // window and the all-pages window. `check` is called with the view's name and window.

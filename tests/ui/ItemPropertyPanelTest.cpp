@@ -4,9 +4,9 @@
 
 #include "app/UiText.h"
 #include "richtext/RichTextWriter.h"
+#include "ui/look/Mnemonic.h"
 #include "ui/panel/ColorButton.h"
 #include "ui/panel/ItemPropertyPanel.h"
-#include "ui/look/Mnemonic.h"
 #include "ui/panel/PictureItemControls.h"
 #include "ui/panel/RichTextBox.h"
 #include "ui/panel/TextItemControls.h"
@@ -247,8 +247,9 @@ TEST_F(PropertyPanel, ModifyTakesANewFileOnlyWhenOneIsChosenForTheSelectedItemsT
         ProgramItem shown = ProgramItem::withDefaults(c.shown);
         *shown.fileName() = QStringLiteral("/old/file");
         ProgramItem other = ProgramItem::withDefaults(c.selected.value_or(ItemType::Time));
-        ProgramItem* selected = !c.selected ? nullptr : *c.selected == c.shown ? &shown : &other;
+        const ProgramItem* selected = !c.selected ? nullptr : *c.selected == c.shown ? &shown : &other;
         panel->setSelectedItem([selected] { return selected; });
+        QSignalSpy chosen(panel.get(), &ItemPropertyPanel::fileChosen);
         panel->showPanel(shown);
         PictureItemControls* controls =
             c.shown == ItemType::Image ? panel->imageControls() : panel->animationControls();
@@ -257,7 +258,10 @@ TEST_F(PropertyPanel, ModifyTakesANewFileOnlyWhenOneIsChosenForTheSelectedItemsT
         QTest::mouseClick(controls->modifyButton(), Qt::LeftButton);
         EXPECT_EQ(files.calls.size(), c.asks ? 1 : 0) << c.name;
         const QString expected = c.changes ? c.answer : QStringLiteral("/old/file");
-        EXPECT_EQ(*shown.fileName(), expected) << c.name;
+        ASSERT_EQ(chosen.count(), c.changes ? 1 : 0) << c.name;
+        if (c.changes) {
+            EXPECT_EQ(chosen.first().first().toString(), c.answer) << c.name;
+        }
         EXPECT_EQ(controls->pathBox()->text(), expected) << c.name;
         EXPECT_EQ(refreshed.count(), 0) << c.name;
     }

@@ -7,13 +7,13 @@
 
 #include "app/UiText.h"
 #include "ui/panel/ItemPropertyPanel.h"
-#include "ui/window/MainWindow.h"
 #include "ui/preview/PagesWindow.h"
 #include "ui/screen/ScreenParaDialog.h"
+#include "ui/window/MainWindow.h"
 
 #include <QLabel>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ TEST(LookInArabic, TheWindowsAreMirrored) {
     ExampleFolder folder(kArabic);
     auto window = folder.open();
     EXPECT_TRUE(window->isRightToLeft());
-    QTreeWidget* tree = treeOf(*window);
+    QTreeView* tree = treeOf(*window);
     auto* panel = window->findChild<ItemPropertyPanel*>();
     ASSERT_TRUE(tree != nullptr && panel != nullptr);
     forEveryView(*window, [&](const QString& view, const QWidget& shown) {

@@ -1,4 +1,5 @@
 // The main window as a person meets it: first start, status line, file commands, language, close.
+#include "TreeNodes.h"
 #include "WindowFixture.h"
 
 #include "EventLoopWaiter.h"
@@ -14,8 +15,8 @@
 #include "ui/preview/PreviewPicture.h"
 #include "ui/tree/ProgramTreePanel.h"
 #include "ui/window/CommandToolBar.h"
-#include "ui/window/MainMenu.h"
 #include "ui/window/EditorCardSession.h"
+#include "ui/window/MainMenu.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/StatusLine.h"
 
@@ -78,7 +79,7 @@ TEST(MainWindow, FirstStartWithoutSettingsFile) {
     // The root takes the language's word for the program list.
     const QString programList = w->texts().lookup(QStringLiteral("programList"));
     ASSERT_FALSE(programList.isEmpty());
-    EXPECT_EQ(w->tree()->topLevelItem(0)->text(0), programList + QStringLiteral("(0)"));
+    EXPECT_EQ(TreeNodes::label(TreeNodes::root(w->tree())), programList + QStringLiteral("(0)"));
     // The default 16 x 64 screen: a black picture.
     EXPECT_EQ(w->preview()->picture().size(), QSize(64, 16));
     EXPECT_EQ(w->preview()->picture().pixel(10, 10), qRgb(0, 0, 0));
@@ -292,7 +293,7 @@ TEST(MainWindow, OpenAndSaveAsWithCancelledAndAcceptedDialogs) {
     w->action(Command::Open)->trigger();
     EXPECT_EQ(w->statusLine()->statusText(), message(*w, StatusMessage::ProgramOpened));
     EXPECT_EQ(w->program().itemCount(), 2);
-    EXPECT_EQ(w->tree()->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(TreeNodes::count(w->tree()), 2);
     EXPECT_EQ(w->settings().xmlFileName, other);
 }
 
@@ -351,7 +352,7 @@ TEST(MainWindow, LanguageChangeRelabelsMenusToolbarAndRoot) {
     EXPECT_EQ(w->mainMenu()->fileMenu()->title(), german.lookup(QStringLiteral("file")));
     EXPECT_EQ(w->action(Command::Save)->text(), german.lookup(QStringLiteral("save")));
     EXPECT_EQ(w->action(Command::Send)->iconText(), german.lookup(QStringLiteral("send")));
-    EXPECT_EQ(w->tree()->topLevelItem(0)->text(0),
+    EXPECT_EQ(TreeNodes::label(TreeNodes::root(w->tree())),
               german.lookup(QStringLiteral("programList")) + QStringLiteral("(1)"));
     int checked = 0;
     for (QAction* a : w->mainMenu()->languageMenu()->actions())
@@ -379,7 +380,7 @@ TEST(MainWindow, MissingLanguageFolderKeepsBuiltInCaptions) {
     auto w = folder.openWindow(files);
     EXPECT_EQ(w->mainMenu()->fileMenu()->title(), QStringLiteral("File(&F)"));
     EXPECT_EQ(w->action(Command::SearchScreen)->iconText(), QStringLiteral("Search screen"));
-    EXPECT_EQ(w->tree()->topLevelItem(0)->text(0), QStringLiteral("Program list(0)"));
+    EXPECT_EQ(TreeNodes::label(TreeNodes::root(w->tree())), QStringLiteral("Program list(0)"));
 }
 
 // A caption longer than its button widens the button; the next one moves along.
@@ -633,7 +634,7 @@ TEST(MainWindow, RenamedItemIsShownAndSavedUnderItsNewName) {
 
     rename(QStringLiteral("Opening hours"));
     EXPECT_EQ(w->program().items().front().name, QStringLiteral("Opening hours"));
-    EXPECT_EQ(w->tree()->topLevelItem(0)->child(0)->text(0), QStringLiteral("Opening hours"));
+    EXPECT_EQ(TreeNodes::label(TreeNodes::node(w->tree(), 0)), QStringLiteral("Opening hours"));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(runEventsUntil(
         [&] { return w->pagesWindow()->windowTitle().endsWith(QStringLiteral("Opening hours")); }, 2000ms))

@@ -1,5 +1,6 @@
 // The property panel, the preview and the all-pages window in the main window, driven through the
 // tree and the commands as a person drives them, and a send checked against the simulated card.
+#include "TreeNodes.h"
 #include "WindowFixture.h"
 
 #include "EventLoopWaiter.h"
@@ -59,14 +60,10 @@ struct Editor {
     QString dataFile(int i) const { return window->settings().dataFolder + item(i).textDetail()->fileName; }
 
     // Selects item i (or the root for -1) with the mouse.
-    void click(int i) const {
-        QTreeWidgetItem* root = tree()->topLevelItem(0);
-        QTreeWidgetItem* node = i < 0 ? root : root->child(i);
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(node).center());
-    }
+    void click(int i) const { TreeNodes::click(tree(), i); }
     QString selectedName() const {
-        const auto it = program().findByNode(tree()->selectedNode());
-        return it == program().end() ? QString() : it->name;
+        const int row = tree()->selectedRow();
+        return row < 0 ? QString() : item(row).name;
     }
 
     WindowFolder folder;

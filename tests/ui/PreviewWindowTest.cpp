@@ -1,5 +1,6 @@
 // The preview in the main window: it follows the selection and the edits of the panel, and its
 // zoom, LED look and height come back at the next start.
+#include "TreeNodes.h"
 #include "WindowFixture.h"
 
 #include "EventLoopWaiter.h"
@@ -22,7 +23,6 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QTest>
-#include <QTreeWidget>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -54,9 +54,7 @@ void writeProgram(const WindowFolder& folder) {
 
 // Selects item `item` (the root for -1) with the mouse and lets the window draw what follows.
 void select(ProgramTreePanel* tree, int item) {
-    QTreeWidgetItem* root = tree->topLevelItem(0);
-    QTreeWidgetItem* node = item < 0 ? root : root->child(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+    TreeNodes::click(tree, item);
     QTest::qWait(1);
 }
 

@@ -1,5 +1,6 @@
 // The editor never loses work: what Open refuses, what New and Open store first, rich-text files
 // that cannot be read or written, and Save as making a copy of its own.
+#include "TreeNodes.h"
 #include "WindowFixture.h"
 
 #include "EventLoopWaiter.h"
@@ -9,11 +10,11 @@
 #include "richtext/RichTextReader.h"
 #include "richtext/RichTextWriter.h"
 #include "ui/panel/ItemPropertyPanel.h"
-#include "ui/window/MainWindow.h"
-#include "ui/tree/ProgramTreePanel.h"
 #include "ui/panel/RichTextBox.h"
-#include "ui/window/StatusLine.h"
 #include "ui/panel/TextItemControls.h"
+#include "ui/tree/ProgramTreePanel.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/StatusLine.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -78,7 +79,7 @@ int itemsIn(const QString& path) {
 }
 
 void selectItem(MainWindow& w, std::size_t index) {
-    w.tree()->setCurrentItem(w.tree()->itemFor(w.program().items().at(index).node()));
+    w.tree()->setCurrentIndex(TreeNodes::node(w.tree(), static_cast<int>(index)));
 }
 
 QString richTextOf(const QString& path) {
@@ -214,7 +215,7 @@ TEST(ProgramSafety, AnUnreadableTextIsNamedReadOnlyAndLeftAsItIs) {
 
         // Leaving the item and coming back is not refused.
         selectItem(*w, 1);
-        EXPECT_EQ(w->tree()->shownNode(), w->program().items().at(1).node());
+        EXPECT_EQ(w->tree()->shownRow(), 1);
         selectItem(*w, 0);
         Answerer none([](QMessageBox&) { return nullptr; });
         EXPECT_TRUE(w->close());

@@ -3,12 +3,14 @@
 
 #include "PictureFileChooser.h"
 #include "RecordingItemPanel.h"
+#include "TreeNodes.h"
 
 #include "app/UiText.h"
-#include "program/ProgramList.h"
-#include "ui/window/CommandActions.h"
+#include "program/ProgramDocument.h"
 #include "ui/look/Mnemonic.h"
+#include "ui/tree/ItemCommands.h"
 #include "ui/tree/ProgramTreePanel.h"
+#include "ui/window/CommandActions.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -31,17 +34,14 @@
 static void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
-static void PrintTo(TreeNode node, std::ostream* os) {
-    *os << "node " << node.id;
-}
 
 namespace {
 
 // The tree where the main window puts it, beside a line edit standing in for the property panel.
 struct TreeBench {
-    // `fill` runs on the list before the tree is made.
-    explicit TreeBench(const std::function<void(ProgramList&)>& fill = {})
-        : tree(((fill ? fill(list) : void()), list), panel, files, &host) {
+    // `fill` runs on the document before the tree is made.
+    explicit TreeBench(const std::function<void(ProgramDocument&)>& fill = {})
+        : tree(((fill ? fill(document) : void()), document), panel, files, &host) {
         tree.useActions(actions);
         host.resize(740, 360);
         editor.setGeometry(240, 80, 200, 24);
@@ -51,60 +51,49 @@ struct TreeBench {
         editor.setFocus();
     }
 
-    QTreeWidgetItem* root() const { return tree.topLevelItem(0); }
-    QTreeWidgetItem* child(int index) const { return root()->child(index); }
+    ItemCommands& commands() { return tree.commands(); }
+    ProgramList& list() { return document.items(); }
+    QModelIndex root() const { return TreeNodes::root(&tree); }
+    QModelIndex child(int index) const { return TreeNodes::node(&tree, index); }
     // Item index, or -1 for the root.
-    QTreeWidgetItem* node(int index) const { return index < 0 ? root() : child(index); }
+    QModelIndex node(int index) const { return TreeNodes::node(&tree, index); }
 
     QStringList names() const {
         QStringList result;
-        for (const ProgramItem& item : list)
+        for (const ProgramItem& item : document.items())
             result.append(item.name);
         return result;
     }
-    QStringList labels() const {
-        QStringList result;
-        for (int i = 0; i < root()->childCount(); ++i)
-            result.append(child(i)->text(0));
-        return result;
-    }
+    QStringList labels() const { return TreeNodes::labels(&tree); }
     std::vector<bool> checks() const {
         std::vector<bool> result;
-        for (const ProgramItem& item : list)
+        for (const ProgramItem& item : document.items())
             result.push_back(item.check);
         return result;
     }
-    std::vector<bool> boxes() const {
-        std::vector<bool> result;
-        for (int i = 0; i < root()->childCount(); ++i)
-            result.push_back(child(i)->checkState(0) == Qt::Checked);
-        return result;
-    }
-    const ProgramItem& item(int index) const { return list.items()[static_cast<std::size_t>(index)]; }
-    QString selectedLabel() const {
-        const QTreeWidgetItem* selected = tree.itemFor(tree.selectedNode());
-        return selected ? selected->text(0) : QString();
-    }
+    std::vector<bool> boxes() const { return TreeNodes::boxes(&tree); }
+    const ProgramItem& item(int index) const { return document.item(index); }
+    QString selectedLabel() const { return TreeNodes::label(tree.selectedIndex()); }
     QString shownName() const {
-        const auto shown = list.findByNode(tree.shownNode());
-        return shown == list.end() ? QString() : shown->name;
+        const int shown = tree.shownRow();
+        return shown < 0 ? QString() : document.item(shown).name;
     }
 
-    void click(QTreeWidgetItem* node, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseClick(tree.viewport(), button, {}, tree.visualItemRect(node).center());
+    void click(const QModelIndex& node, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(tree.viewport(), button, {}, tree.visualRect(node).center());
     }
     // The check box where the view's style draws it.
-    void clickBox(QTreeWidgetItem* node) {
+    void clickBox(const QModelIndex& node) {
         QStyleOptionViewItem option;
         option.initFrom(tree.viewport());
-        option.rect = tree.visualItemRect(node);
+        option.rect = tree.visualRect(node);
         option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-        option.text = node->text(0);
+        option.text = TreeNodes::label(node);
         const QRect box = tree.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &tree);
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, box.center());
     }
-    void pressSpaceOn(QTreeWidgetItem* node) {
-        tree.setCurrentItem(node);
+    void pressSpaceOn(const QModelIndex& node) {
+        tree.setCurrentIndex(node);
         QTest::keyClick(&tree, Qt::Key_Space);
     }
     void closeMenus() {
@@ -114,7 +103,7 @@ struct TreeBench {
 
     QWidget host;
     QLineEdit editor{&host};
-    ProgramList list;
+    ProgramDocument document;
     RecordingItemPanel panel;
     PictureFileChooser files;
     CommandActions actions;
@@ -129,36 +118,37 @@ QStringList captions(const QMenu* menu) {
 }
 
 const QStringList kRootCaptions = {"Add text", "Add image", "Add animation", "Add time"};
-const QStringList kItemCaptions = {"Delete selected", "Rename", "Move up", "Move down"};
+const QStringList kItemCaptions = {"Delete selected", "Rename",   "Move up", "Move down", "", "Cut", "Copy",
+                                   "Paste",           "Duplicate"};
 
 TEST(ProgramTreePanel, ShowsTheListInOrderWithNamesAndChecks) {
-    const auto load = [](ProgramList& list) {
+    // As a program file is read.
+    const auto load = [](ProgramDocument& document) {
+        ProgramFileRead read;
         for (const auto& [type, name, check] :
              {std::tuple{ItemType::Text, "Hello", true}, std::tuple{ItemType::Image, "Logo", false},
               std::tuple{ItemType::Time, "Clock", true}}) {
             ProgramItem item(type);
             item.name = QString::fromLatin1(name);
             item.check = check;
-            list.appendLoaded(std::move(item));
+            read.items.push_back(std::move(item));
         }
+        document.take(QString(), std::move(read));
     };
     for (const bool loadedFirst : {false, true}) {
-        SCOPED_TRACE(loadedFirst ? "list filled before the tree" : "list filled after the tree");
-        TreeBench bench(loadedFirst ? std::function<void(ProgramList&)>(load) : nullptr);
+        SCOPED_TRACE(loadedFirst ? "read before the tree" : "read after the tree");
+        TreeBench bench(loadedFirst ? std::function<void(ProgramDocument&)>(load) : nullptr);
         if (!loadedFirst) {
-            EXPECT_EQ(bench.root()->text(0), "Program list(0)");
-            load(bench.list);
+            EXPECT_EQ(TreeNodes::label(bench.root()), "Program list(0)");
+            load(bench.document);
         }
-        bench.list.selectNode(bench.list.items().back().node());
 
-        EXPECT_EQ(bench.tree.topLevelItemCount(), 1);
-        EXPECT_TRUE(bench.root()->isExpanded());
-        EXPECT_EQ(bench.root()->checkState(0), Qt::Checked);
-        EXPECT_EQ(bench.root()->text(0), "Program list(3)");
+        EXPECT_EQ(bench.tree.model()->rowCount(), 1);
+        EXPECT_TRUE(bench.tree.isExpanded(bench.root()));
+        EXPECT_TRUE(TreeNodes::ticked(bench.root()));
+        EXPECT_EQ(TreeNodes::label(bench.root()), "Program list(3)");
         EXPECT_EQ(bench.labels(), (QStringList{"Hello", "Logo", "Clock"}));
         EXPECT_EQ(bench.boxes(), (std::vector<bool>{true, false, true}));
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(bench.tree.itemFor(bench.item(i).node()), bench.child(i)) << i;
         EXPECT_EQ(bench.selectedLabel(), "Clock");
         EXPECT_EQ(bench.panel.calls, QStringList{"show Clock"});
     }
@@ -183,23 +173,27 @@ TEST(ProgramTreePanel, AddsWithOrWithoutAPictureAndFocusesTheNewNode) {
         SCOPED_TRACE(c.picture.toStdString() + " " + std::to_string(static_cast<int>(c.type)));
         TreeBench bench;
         bench.files.picture = c.picture;
-        bench.tree.addItem(c.type);
+        bench.commands().addItem(c.type);
 
         EXPECT_EQ(bench.files.asked, c.asked);
         if (c.added.isEmpty()) {
-            EXPECT_EQ(bench.list.itemCount(), 0);
-            EXPECT_EQ(bench.root()->childCount(), 0);
+            EXPECT_EQ(bench.list().itemCount(), 0);
+            EXPECT_EQ(TreeNodes::count(&bench.tree), 0);
             EXPECT_TRUE(bench.panel.calls.isEmpty());
             EXPECT_EQ(bench.host.focusWidget(), &bench.editor);
             continue;
         }
         EXPECT_EQ(bench.labels(), QStringList{c.added});
-        EXPECT_EQ(bench.root()->text(0), "Program list(1)");
+        EXPECT_EQ(TreeNodes::label(bench.root()), "Program list(1)");
         EXPECT_EQ(bench.boxes(), std::vector<bool>{true});
         EXPECT_EQ(bench.selectedLabel(), c.added);
         EXPECT_EQ(bench.shownName(), c.added);
         EXPECT_EQ(bench.panel.calls, QStringList{"show " + c.added});
-        EXPECT_EQ(bench.host.focusWidget(), &bench.tree);
+        // A new text is typed into at once; the rest is worked on from the tree.
+        EXPECT_EQ(bench.panel.keyboard, c.type == ItemType::Text ? 1 : 0);
+        if (c.type != ItemType::Text) {
+            EXPECT_EQ(bench.host.focusWidget(), &bench.tree);
+        }
         if (const QString* file = bench.item(0).fileName()) {
             EXPECT_EQ(*file, c.picture);
         }
@@ -208,22 +202,23 @@ TEST(ProgramTreePanel, AddsWithOrWithoutAPictureAndFocusesTheNewNode) {
 
 TEST(ProgramTreePanel, AddingTwoTextsAndDeletingTheFirstNumbersTheNextOneAgain) {
     TreeBench bench;
-    bench.tree.addItem(ItemType::Text);
-    bench.tree.addItem(ItemType::Text);
+    bench.commands().addItem(ItemType::Text);
+    bench.commands().addItem(ItemType::Text);
     bench.click(bench.child(0));
-    bench.tree.deleteSelected();
+    bench.commands().deleteSelected();
 
     EXPECT_EQ(bench.names(), QStringList{"Text2"});
     EXPECT_EQ(bench.labels(), QStringList{"Text2"});
-    EXPECT_EQ(bench.root()->text(0), "Program list(1)");
+    EXPECT_EQ(TreeNodes::label(bench.root()), "Program list(1)");
 
-    bench.tree.addItem(ItemType::Text);
+    bench.commands().addItem(ItemType::Text);
     EXPECT_EQ(bench.names(), (QStringList{"Text2", "Text2"}));
     EXPECT_EQ(bench.labels(), (QStringList{"Text2", "Text2"}));
-    EXPECT_EQ(bench.root()->text(0), "Program list(2)");
+    EXPECT_EQ(TreeNodes::label(bench.root()), "Program list(2)");
 }
 
 // The panel's edits of a deleted item are dropped; the neighbour (or the root) is shown unchanged.
+// Undo brings the item back as it was stored.
 TEST(ProgramTreePanel, DeleteDropsTheEditsAndSelectsANeighbour) {
     struct Case {
         int items;
@@ -242,20 +237,28 @@ TEST(ProgramTreePanel, DeleteDropsTheEditsAndSelectsANeighbour) {
         SCOPED_TRACE(testing::Message() << c.items << " items, deleting " << c.selected);
         TreeBench bench;
         for (int i = 0; i < c.items; ++i)
-            bench.tree.addItem(ItemType::Text);
+            bench.commands().addItem(ItemType::Text);
         bench.click(bench.node(c.selected));
         bench.panel.effect = 9;
         bench.panel.calls.clear();
 
-        bench.tree.deleteSelected();
+        bench.commands().deleteSelected();
 
         EXPECT_EQ(bench.panel.calls, c.calls);
         EXPECT_EQ(bench.names(), c.namesAfter);
         EXPECT_EQ(bench.labels(), c.namesAfter);
         EXPECT_EQ(bench.selectedLabel(), c.selectedAfter);
         EXPECT_EQ(bench.shownName(), c.namesAfter.contains(c.selectedAfter) ? c.selectedAfter : QString());
-        for (const ProgramItem& item : bench.list)
+        for (const ProgramItem& item : bench.list())
             EXPECT_EQ(item.effect, 0) << item.name.toStdString();
+        if (c.selected < 0)
+            continue;
+
+        bench.actions.action(Command::Undo)->trigger();
+        EXPECT_EQ(bench.item(c.selected).effect, 0);
+        EXPECT_EQ(bench.selectedLabel(), bench.item(c.selected).name);
+        EXPECT_EQ(bench.shownName(), bench.item(c.selected).name);
+        EXPECT_EQ(bench.panel.effect, 0) << "the panel shows the item brought back";
     }
 }
 
@@ -263,31 +266,31 @@ TEST(ProgramTreePanel, MovesThatCannotHappenChangeNothing) {
     struct Case {
         const char* name;
         int selected; // -1: the root
-        void (ProgramTreePanel::*move)();
+        void (ItemCommands::*move)();
     };
     const Case cases[] = {
-        {"up from the first", 0, &ProgramTreePanel::moveUp},
-        {"down from the last", 2, &ProgramTreePanel::moveDown},
-        {"up from the root", -1, &ProgramTreePanel::moveUp},
-        {"down from the root", -1, &ProgramTreePanel::moveDown},
+        {"up from the first", 0, &ItemCommands::moveUp},
+        {"down from the last", 2, &ItemCommands::moveDown},
+        {"up from the root", -1, &ItemCommands::moveUp},
+        {"down from the root", -1, &ItemCommands::moveDown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TreeBench bench;
         for (const ItemType type : {ItemType::Text, ItemType::Time, ItemType::Text})
-            bench.tree.addItem(type);
+            bench.commands().addItem(type);
         bench.click(bench.node(c.selected));
         const QString selected = bench.selectedLabel();
-        const TreeNode shown = bench.tree.shownNode();
+        const int shown = bench.tree.shownRow();
         bench.panel.effect = 4;
         bench.panel.calls.clear();
 
-        (bench.tree.*c.move)();
+        (bench.commands().*c.move)();
 
         EXPECT_EQ(bench.names(), (QStringList{"Text1", "Time1", "Text2"}));
         EXPECT_EQ(bench.labels(), bench.names());
         EXPECT_EQ(bench.selectedLabel(), selected);
-        EXPECT_EQ(bench.tree.shownNode(), shown);
+        EXPECT_EQ(bench.tree.shownRow(), shown);
         EXPECT_TRUE(bench.panel.calls.isEmpty());
     }
 }
@@ -296,21 +299,21 @@ TEST(ProgramTreePanel, EditsTravelWithTheMovedItem) {
     struct Case {
         const char* name;
         int from;
-        void (ProgramTreePanel::*move)();
+        void (ItemCommands::*move)();
         int to;
         QStringList namesAfter;
     };
     const Case cases[] = {
-        {"text down", 0, &ProgramTreePanel::moveDown, 1, {"Time1", "Text1", "Text2"}},
-        {"time up", 1, &ProgramTreePanel::moveUp, 0, {"Time1", "Text1", "Text2"}},
-        {"time down", 1, &ProgramTreePanel::moveDown, 2, {"Text1", "Text2", "Time1"}},
+        {"text down", 0, &ItemCommands::moveDown, 1, {"Time1", "Text1", "Text2"}},
+        {"time up", 1, &ItemCommands::moveUp, 0, {"Time1", "Text1", "Text2"}},
+        {"time down", 1, &ItemCommands::moveDown, 2, {"Text1", "Text2", "Time1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TreeBench bench;
         for (const ItemType type : {ItemType::Text, ItemType::Time, ItemType::Text})
-            bench.tree.addItem(type);
-        for (ProgramItem& item : bench.list)
+            bench.commands().addItem(type);
+        for (ProgramItem& item : bench.list())
             item.effect = 1;
         bench.panel.effect = 1; // as the panel shows the last one
         bench.click(bench.child(c.from));
@@ -318,15 +321,16 @@ TEST(ProgramTreePanel, EditsTravelWithTheMovedItem) {
         bench.panel.effect = 7; // the user's edit, not stored yet
         bench.panel.calls.clear();
 
-        (bench.tree.*c.move)();
+        (bench.commands().*c.move)();
 
         EXPECT_EQ(bench.names(), c.namesAfter);
         EXPECT_EQ(bench.labels(), c.namesAfter);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(bench.item(i).effect, i == c.to ? 7 : 1) << bench.item(i).name.toStdString();
-        EXPECT_EQ(bench.tree.selectedNode(), bench.item(c.to).node());
+        EXPECT_EQ(bench.tree.selectedRow(), c.to);
         EXPECT_EQ(bench.shownName(), moved);
-        EXPECT_EQ(bench.panel.calls, (QStringList{"commit " + moved, "show " + moved}));
+        // The panel already shows the moved item: it is stored, not shown again.
+        EXPECT_EQ(bench.panel.calls, QStringList{"commit " + moved});
     }
 }
 
@@ -351,7 +355,7 @@ TEST(ProgramTreePanel, SelectingStoresTheShownItemShowsTheNewAndHidesTheOldType)
         TreeBench bench;
         bench.files.picture = "/pictures/logo.bmp";
         for (const ItemType type : {ItemType::Text, ItemType::Image, ItemType::Text})
-            bench.tree.addItem(type);
+            bench.commands().addItem(type);
         bench.click(bench.node(c.from));
         bench.panel.effect = 5;
         bench.panel.calls.clear();
@@ -359,8 +363,8 @@ TEST(ProgramTreePanel, SelectingStoresTheShownItemShowsTheNewAndHidesTheOldType)
         bench.click(bench.node(c.to));
 
         EXPECT_EQ(bench.panel.calls, c.calls);
-        EXPECT_EQ(bench.selectedLabel(), bench.node(c.to)->text(0));
-        EXPECT_EQ(bench.shownName(), c.to < 0 ? QString() : bench.node(c.to)->text(0));
+        EXPECT_EQ(bench.selectedLabel(), TreeNodes::label(bench.node(c.to)));
+        EXPECT_EQ(bench.shownName(), c.to < 0 ? QString() : TreeNodes::label(bench.node(c.to)));
         if (c.from >= 0) {
             EXPECT_EQ(bench.item(c.from).effect, 5);
         }
@@ -380,25 +384,25 @@ TEST(ProgramTreePanel, RefusedStoreKeepsTheSelection) {
         {"root's check box", [](TreeBench& b) { b.clickBox(b.root()); }},
         {"right click", [](TreeBench& b) { b.click(b.child(0), Qt::RightButton); }},
         {"arrow key", [](TreeBench& b) { QTest::keyClick(&b.tree, Qt::Key_Up); }},
-        {"add", [](TreeBench& b) { b.tree.addItem(ItemType::Time); }},
+        {"add", [](TreeBench& b) { b.commands().addItem(ItemType::Time); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TreeBench bench;
-        bench.tree.addItem(ItemType::Text);
-        bench.tree.addItem(ItemType::Text);
+        bench.commands().addItem(ItemType::Text);
+        bench.commands().addItem(ItemType::Text);
         bench.panel.failCommit = true;
         bench.panel.calls.clear();
 
         c.act(bench);
 
         EXPECT_EQ(bench.selectedLabel(), "Text2");
-        EXPECT_EQ(bench.tree.currentItem(), bench.child(1));
+        EXPECT_EQ(bench.tree.currentIndex(), bench.child(1));
         EXPECT_EQ(bench.shownName(), "Text2");
         EXPECT_EQ(bench.panel.calls, QStringList{"commit Text2"});
-        EXPECT_EQ(bench.checks(), std::vector<bool>(bench.list.items().size(), true));
+        EXPECT_EQ(bench.checks(), std::vector<bool>(bench.list().items().size(), true));
         EXPECT_EQ(bench.boxes(), bench.checks());
-        EXPECT_EQ(bench.root()->checkState(0), Qt::Checked);
+        EXPECT_TRUE(TreeNodes::ticked(bench.root()));
         EXPECT_FALSE(bench.tree.itemMenu()->isVisible());
         bench.closeMenus();
     }
@@ -420,7 +424,7 @@ TEST(ProgramTreePanel, CommitSelectedStoresOnlyAnItem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.selected << (c.fail ? " failing" : ""));
         TreeBench bench;
-        bench.tree.addItem(ItemType::Text);
+        bench.commands().addItem(ItemType::Text);
         bench.click(bench.node(c.selected));
         bench.panel.effect = 3;
         bench.panel.failCommit = c.fail;
@@ -460,8 +464,8 @@ TEST(ProgramTreePanel, CheckBoxesFollowClicksAndSpaceOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TreeBench bench;
-        bench.tree.addItem(ItemType::Text);
-        bench.tree.addItem(ItemType::Time);
+        bench.commands().addItem(ItemType::Text);
+        bench.commands().addItem(ItemType::Time);
         bench.click(bench.root());
 
         for (const Step& step : c.steps) {
@@ -470,12 +474,12 @@ TEST(ProgramTreePanel, CheckBoxesFollowClicksAndSpaceOnce) {
             } else {
                 bench.pressSpaceOn(bench.node(step.node));
             }
-            EXPECT_EQ(bench.selectedLabel(), bench.node(step.node)->text(0));
+            EXPECT_EQ(bench.selectedLabel(), TreeNodes::label(bench.node(step.node)));
         }
 
         EXPECT_EQ(bench.checks(), c.checks);
         EXPECT_EQ(bench.boxes(), c.checks);
-        EXPECT_EQ(bench.root()->checkState(0) == Qt::Checked, c.root);
+        EXPECT_EQ(TreeNodes::ticked(bench.root()), c.root);
         const int last = c.steps.back().node;
         EXPECT_EQ(bench.shownName(), last < 0 ? QString() : bench.item(last).name);
     }
@@ -496,7 +500,7 @@ TEST(ProgramTreePanel, RightClickOrMenuKeyOpensTheNodesMenu) {
          "Text1"},
         {"right click below the nodes",
          [](TreeBench& b) {
-             const QPoint below = b.tree.visualItemRect(b.child(1)).bottomLeft() + QPoint(40, 30);
+             const QPoint below = b.tree.visualRect(b.child(1)).bottomLeft() + QPoint(40, 30);
              QTest::mouseClick(b.tree.viewport(), Qt::RightButton, {}, below);
          },
          Menu::None, "Time1"},
@@ -512,8 +516,8 @@ TEST(ProgramTreePanel, RightClickOrMenuKeyOpensTheNodesMenu) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TreeBench bench;
-        bench.tree.addItem(ItemType::Text);
-        bench.tree.addItem(ItemType::Time);
+        bench.commands().addItem(ItemType::Text);
+        bench.commands().addItem(ItemType::Time);
 
         c.act(bench);
 
@@ -548,7 +552,7 @@ TEST(ProgramTreePanel, MenuEntriesRunTheirCommands) {
         TreeBench bench;
         bench.files.picture = "/pictures/any";
         for (const ItemType type : {ItemType::Text, ItemType::Time, ItemType::Text})
-            bench.tree.addItem(type);
+            bench.commands().addItem(type);
         bench.click(bench.child(1));
 
         QMenu* menu = c.rootMenu ? bench.tree.rootMenu() : bench.tree.itemMenu();
@@ -581,8 +585,8 @@ TEST(ProgramTreePanel, RenameEditsTheSelectedNameInPlace) {
         TreeBench bench;
         bench.host.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&bench.host));
-        bench.tree.addItem(ItemType::Text);
-        bench.tree.addItem(ItemType::Time);
+        bench.commands().addItem(ItemType::Text);
+        bench.commands().addItem(ItemType::Time);
         QSignalSpy refused(&bench.tree, &ProgramTreePanel::nameRefused);
         if (c.byMenu) {
             // Chosen as a person does: the menu closes before the editor opens and keeps the keyboard.
@@ -623,28 +627,29 @@ TEST(ProgramTreePanel, LanguageChangeRelabelsTheMenusAndTheRoot) {
     texts.loadUiTexts(UiText::kEnglish);
 
     TreeBench bench;
-    bench.tree.addItem(ItemType::Text);
+    bench.commands().addItem(ItemType::Text);
     bench.actions.applyTexts(texts);
     ProgramLabels labels;
     labels.programList = "Programm";
     labels.time = "Uhr";
-    bench.list.setLabels(labels);
+    bench.document.setLabels(labels);
 
-    EXPECT_EQ(bench.root()->text(0), "Programm(1)");
+    EXPECT_EQ(TreeNodes::label(bench.root()), "Programm(1)");
     EXPECT_EQ(captions(bench.tree.rootMenu()),
               (QStringList{"Neuer Text", "Neues Bild", "Neue Animation", "Neue Uhr"}));
-    EXPECT_EQ(captions(bench.tree.itemMenu()), (QStringList{"Weg", "Marken", "Hoch", "Runter"}));
+    EXPECT_EQ(captions(bench.tree.itemMenu()),
+              (QStringList{"Weg", "Marken", "Hoch", "Runter", "", "Cut", "Copy", "Paste", "Duplicate"}));
 
     bench.tree.rootMenu()->actions().at(3)->trigger();
     EXPECT_EQ(bench.labels(), (QStringList{"Text1", "Uhr1"}));
-    EXPECT_EQ(bench.root()->text(0), "Programm(2)");
+    EXPECT_EQ(TreeNodes::label(bench.root()), "Programm(2)");
 }
 
 // Screen readers and the end-to-end tests find the tree by name and read and tick nodes by label.
 TEST(ProgramTreePanel, AnnouncesTheTreeAndItsNodesWithTheirBoxes) {
     TreeBench bench;
-    bench.tree.addItem(ItemType::Text);
-    bench.tree.addItem(ItemType::Time);
+    bench.commands().addItem(ItemType::Text);
+    bench.commands().addItem(ItemType::Time);
     bench.clickBox(bench.child(1));
 
     QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&bench.tree);
@@ -662,27 +667,27 @@ TEST(ProgramTreePanel, AnnouncesTheTreeAndItsNodesWithTheirBoxes) {
     EXPECT_EQ(announced, (QStringList{"Program list(2) ticked", "Text1 ticked", "Time1"}));
 }
 
-// New and Open: the shown item's controls are hidden without storing, then the list is cleared.
-TEST(ProgramTreePanel, ClearingAfterForgetShownEndsAtTheRoot) {
+// New and Open: the shown item's controls are hidden without storing, then the program goes.
+TEST(ProgramTreePanel, ReplacingTheProgramHidesTheShownItemAndEndsAtTheRoot) {
     TreeBench bench;
     bench.files.picture = "/pictures/logo.bmp";
-    bench.tree.addItem(ItemType::Text);
-    bench.tree.addItem(ItemType::Image);
-    bench.tree.addItem(ItemType::Text);
+    bench.commands().addItem(ItemType::Text);
+    bench.commands().addItem(ItemType::Image);
+    bench.commands().addItem(ItemType::Text);
     bench.click(bench.child(1));
     bench.panel.calls.clear();
 
     bench.tree.forgetShown();
-    bench.list.clear();
+    bench.document.reset();
 
     EXPECT_EQ(bench.panel.calls, QStringList{"hide Image1"});
-    EXPECT_EQ(bench.root()->childCount(), 0);
-    EXPECT_EQ(bench.root()->text(0), "Program list(0)");
+    EXPECT_EQ(TreeNodes::count(&bench.tree), 0);
+    EXPECT_EQ(TreeNodes::label(bench.root()), "Program list(0)");
     EXPECT_EQ(bench.selectedLabel(), "Program list(0)");
-    EXPECT_TRUE(bench.tree.shownNode().isNull());
+    EXPECT_EQ(bench.tree.shownRow(), -1);
 
     bench.panel.calls.clear();
-    bench.tree.addItem(ItemType::Time);
+    bench.commands().addItem(ItemType::Time);
     EXPECT_EQ(bench.panel.calls, QStringList{"show Time1"});
 }
 

@@ -9,7 +9,7 @@
 // value, the effect: showing loads it, committing stores it, a test changes it as the user would.
 class RecordingItemPanel : public ItemPanel {
 public:
-    void showPanel(ProgramItem& item) override {
+    void showPanel(const ProgramItem& item) override {
         calls.append(QStringLiteral("show ") + item.name);
         effect = item.effect;
     }
@@ -21,9 +21,11 @@ public:
         return true;
     }
     void hidePanel(const ProgramItem& item) override { calls.append(QStringLiteral("hide ") + item.name); }
+    void takeKeyboard() override { ++keyboard; }
     void applyTexts(const UiText&) override {}
 
     QStringList calls;
     int effect = 0;
+    int keyboard = 0; // how often the keyboard was asked for
     bool failCommit = false;
 };

@@ -20,8 +20,7 @@
 #include <QStyleOption>
 #include <QTextDocument>
 #include <QToolButton>
-#include <QTreeWidget>
-#include <QTreeWidgetItem>
+#include <QTreeView>
 
 #include <functional>
 
@@ -283,9 +282,9 @@ std::vector<WindowWalker::ShownText> WindowWalker::shownTexts(const QWidget* win
                 for (int i = 0; header->model() != nullptr && i < header->count(); ++i)
                     add(w, "heading", header->model()->headerData(i, header->orientation()).toString());
         }
-        if (const auto* tree = qobject_cast<const QTreeWidget*>(w))
-            for (int i = 0; i < tree->topLevelItemCount(); ++i)
-                add(w, "top entry", tree->topLevelItem(i)->text(0));
+        if (const auto* tree = qobject_cast<const QTreeView*>(w); tree && tree->model())
+            for (int i = 0; i < tree->model()->rowCount(); ++i)
+                add(w, "top entry", tree->model()->index(i, 0).data().toString());
     });
     for (const QMenu* menu : window->findChildren<QMenu*>()) {
         add(menu, "menu title", menu->title());
@@ -374,15 +373,23 @@ QStringList WindowWalker::lowContrast(const QWidget* window) {
             if (!button->icon().isNull() && !iconReadable(iconOf(button), face))
                 out << QStringLiteral("%1 icon hardly shows on %2").arg(describe(button), face.name());
         }
-        if (const auto* tree = qobject_cast<const QTreeWidget*>(w)) {
+        if (const auto* tree = qobject_cast<const QTreeView*>(w); tree && tree->model()) {
             const QColor base = tree->palette().color(QPalette::Base);
-            for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it != nullptr; ++it) {
-                const QIcon icon = (*it)->icon(0);
+            const QAbstractItemModel* model = tree->model();
+            std::vector<QModelIndex> nodes;
+            for (int i = 0; i < model->rowCount(); ++i) {
+                const QModelIndex top = model->index(i, 0);
+                nodes.push_back(top);
+                for (int j = 0; j < model->rowCount(top); ++j)
+                    nodes.push_back(model->index(j, 0, top));
+            }
+            for (const QModelIndex& node : nodes) {
+                const QIcon icon = node.data(Qt::DecorationRole).value<QIcon>();
                 if (!icon.isNull() &&
                     !iconReadable(icon.pixmap(tree->iconSize().isValid() ? tree->iconSize() : QSize(16, 16)),
                                   base))
                     out << QStringLiteral("%1 item '%2' icon hardly shows on %3")
-                               .arg(describe(tree), (*it)->text(0), base.name());
+                               .arg(describe(tree), node.data().toString(), base.name());
             }
         }
     });

@@ -6,10 +6,10 @@
 #include "app/UiText.h"
 #include "text/FontFamilies.h"
 #include "ui/panel/ItemPropertyPanel.h"
-#include "ui/window/MainWindow.h"
 #include "ui/panel/PictureItemControls.h"
-#include "ui/preview/PreviewPicture.h"
 #include "ui/panel/TextItemControls.h"
+#include "ui/preview/PreviewPicture.h"
+#include "ui/window/MainWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,7 +20,7 @@
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 

@@ -100,7 +100,7 @@ CharFormat ItemPropertyPanel::chosenFormat() const {
     return formatter_->chosen();
 }
 
-void ItemPropertyPanel::showPanel(ProgramItem& item) {
+void ItemPropertyPanel::showPanel(const ProgramItem& item) {
     // What is typed into an empty box takes the face, size and colour picked last, not the format
     // at the caret of the item shown before.
     const std::optional<QString> unreadable = store_->show(item, formatter_->defaultFormat());
@@ -140,6 +140,11 @@ void ItemPropertyPanel::hidePanel(const ProgramItem& item) {
     refreshPreview();
 }
 
+void ItemPropertyPanel::takeKeyboard() {
+    if (controls_->shows(ItemType::Text))
+        controls_->text()->box()->setFocus(Qt::OtherFocusReason);
+}
+
 void ItemPropertyPanel::applyTexts(const UiText& texts) {
     setAccessibleName(texts.lookup(QStringLiteral("itemProperties")));
     controls_->applyTexts(texts, menuLetters(window()));
@@ -152,14 +157,14 @@ void ItemPropertyPanel::applyDefaultFormat() {
 }
 
 void ItemPropertyPanel::modify(ItemType type) {
-    ProgramItem* item = selected_ ? selected_() : nullptr;
+    const ProgramItem* item = selected_ ? selected_() : nullptr;
     if (item == nullptr || item->type() != type || item->fileName() == nullptr)
         return;
     const QString path = chooser_.openPicture(window(), type);
     if (path.isEmpty())
         return;
-    *item->fileName() = path;
     (type == ItemType::Image ? controls_->image() : controls_->animation())->showPath(path);
+    emit fileChosen(path);
 }
 
 const LivePreview* ItemPropertyPanel::livePreview() const {

@@ -29,8 +29,8 @@ class TimeItemControls;
 class ItemPropertyPanel : public QFrame, public ItemPanel {
     Q_OBJECT
 public:
-    // The item "Modify" changes: the tree's selected item, or null for the root or no node.
-    using SelectedItem = std::function<ProgramItem*()>;
+    // The item "Modify" is for: the tree's selected item, or null for the root or no node.
+    using SelectedItem = std::function<const ProgramItem*()>;
     // Tells the user something went wrong; a warning box unless set.
     using MessageSink = std::function<void(const QString&)>;
 
@@ -40,9 +40,10 @@ public:
     ~ItemPropertyPanel() override;
 
     // ItemPanel
-    void showPanel(ProgramItem& item) override;
+    void showPanel(const ProgramItem& item) override;
     bool commitPanel(ProgramItem& item) override;
     void hidePanel(const ProgramItem& item) override;
+    void takeKeyboard() override;
     void applyTexts(const UiText& texts) override;
 
     // As commitPanel, for a close that must go on: a rich text that cannot be written is added to
@@ -87,6 +88,8 @@ signals:
     void previewRefreshed(const QImage& picture);
     // The shown text item's rich-text file could not be read; `message` names it and the reason.
     void textUnreadable(const QString& message);
+    // "Modify" chose a new picture or animation file for the selected item.
+    void fileChosen(const QString& path);
 
 private:
     void modify(ItemType type);

@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/UiText.h"
+#include "base/SafeFileWriter.h"
 #include "program/DataFileName.h"
 #include "program/ProgramItem.h"
 #include "richtext/RichTextReader.h"
@@ -13,7 +14,19 @@
 #include "ui/panel/TimeItemControls.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+
+#include <utility>
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 ItemStore::ItemStore(const AppSettings& settings, ItemControlsStack& controls)
     : settings_(settings), controls_(controls) {
@@ -51,6 +64,12 @@ std::optional<QString> ItemStore::show(const ProgramItem& item, const CharFormat
 // A missing file is a new item's empty text; one that exists but cannot be read is named, and
 // the box shows why instead of an empty text that would replace it.
 void ItemStore::showRichText(const TextDetail& detail, std::optional<QString>& unreadable) {
+    if (!detail.unstoredRtf.isNull()) {
+        const RichText held = RichTextReader::read(detail.unstoredRtf);
+        if (!held.isEmpty())
+            controls_.text()->box()->setRichText(held);
+        return;
+    }
     const auto path = dataFilePath(settings_.dataFolder, detail.fileName);
     if (!path || !QFileInfo::exists(*path))
         return;
@@ -82,21 +101,29 @@ void ItemStore::commitForClose(ProgramItem& item, FileFailures& failures) {
     storeControls(item);
 }
 
-std::optional<FileFailure> ItemStore::storeRichText(const ProgramItem& item) {
-    const TextDetail* detail = item.textDetail();
-    if (detail == nullptr || textUnreadable_)
+std::optional<FileFailure> ItemStore::storeRichText(ProgramItem& item) {
+    TextDetail* detail = item.textDetail();
+    if (detail == nullptr)
+        return std::nullopt;
+    // What the file should hold when the box is unchanged: the text as Undo or Redo left it.
+    const QByteArray held = std::exchange(detail->unstoredRtf, QByteArray());
+    if (textUnreadable_)
         return std::nullopt;
     // An unchanged text leaves its file alone: no write, no new time, no disk wait. A new item's
     // file is written the first time it is stored, so that Send finds it.
     RichText text = controls_.text()->box()->richText();
+    const bool typed = text != shownText_;
     const auto path = dataFilePath(settings_.dataFolder, detail->fileName);
-    if (text == shownText_ && path && QFileInfo::exists(*path))
+    if (!typed && path && QFileInfo::exists(*path) && (held.isNull() || fileBytes(*path) == held))
         return std::nullopt;
+    const QByteArray rtf = typed || held.isEmpty() ? RichTextWriter::toRtf(text) : held;
     QString reason;
     if (!path) {
         reason =
             QCoreApplication::translate("ItemStore", "\"%1\" is not a plain file name").arg(detail->fileName);
-    } else if (RichTextWriter::save(text, *path, &reason)) {
+    } else if (SafeFileWriter::write(*path, rtf, &reason)) {
+        if (typed)
+            detail->unstoredRtf = rtf;
         shownText_ = std::move(text);
         return std::nullopt;
     }

@@ -17,7 +17,7 @@ class UiText;
 // Moves an item's values between the item and the panel's controls, and a text item's rich text
 // between its file in the data folder and the box. Only a text that differs from what its file
 // holds is written; a file that could not be read is never written from the notice shown in its
-// place.
+// place. A text the item holds in memory (as Undo or Redo left it) comes before its file.
 class ItemStore {
 public:
     // The settings give the data folder; they and the controls must outlive the store.
@@ -30,8 +30,9 @@ public:
     // The shown text could not be read: the box holds a notice, not the item's text.
     bool textUnreadable() const { return textUnreadable_; }
 
-    // Writes the rich text of a text item when it changed, then stores the controls. A file that
-    // cannot be written stores nothing and gives the message to tell the user.
+    // Writes the rich text of a text item when it changed, then stores the controls. The item then
+    // holds the text that was typed (none when nothing was), for the program's history. A file
+    // that cannot be written stores nothing and gives the message to tell the user.
     std::optional<QString> commit(ProgramItem& item);
     // As commit, for a close that must go on: a file that cannot be written is added to
     // `failures` and the item's other values are stored all the same.
@@ -45,7 +46,7 @@ public:
 private:
     void showRichText(const TextDetail& detail, std::optional<QString>& unreadable);
     // Writes the shown text when it was edited; the file and the reason when that failed.
-    std::optional<FileFailure> storeRichText(const ProgramItem& item);
+    std::optional<FileFailure> storeRichText(ProgramItem& item);
 
     const AppSettings& settings_;
     ItemControlsStack& controls_;

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <memory>
 
@@ -87,6 +88,8 @@ void RichTextBox::setRichText(const RichText& text) {
         RichTextDocument::toDocument(text, *document());
         moveCursor(QTextCursor::End);
     });
+    // Undo starts at the text as loaded: it never empties what was read.
+    document()->clearUndoRedoStacks();
 }
 
 RichText RichTextBox::richText() const {
@@ -105,6 +108,7 @@ void RichTextBox::clearTo(const CharFormat& typing) {
         setTextCursor(cursor);
         setCurrentCharFormat(format);
     });
+    document()->clearUndoRedoStacks();
 }
 
 void RichTextBox::showNotice(const QString& notice) {
@@ -112,6 +116,7 @@ void RichTextBox::showNotice(const QString& notice) {
         setPlainText(notice);
         setReadOnly(true);
     });
+    document()->clearUndoRedoStacks();
 }
 
 void RichTextBox::applyFormat(const QTextCharFormat& change) {
@@ -159,8 +164,11 @@ std::vector<CharFormat> RichTextBox::caretFormats() const {
     return formats;
 }
 
+// A file dropped or pasted here is one for the program, not its name for the text.
 bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const {
-    return source != nullptr && (source->hasHtml() || source->hasText());
+    if (source == nullptr || (source->hasUrls() && source->urls().constFirst().isLocalFile()))
+        return false;
+    return source->hasHtml() || source->hasText();
 }
 
 void RichTextBox::insertFromMimeData(const QMimeData* source) {

@@ -80,7 +80,7 @@ void PreviewDriver::updateNow() {
         black.fill(Qt::black);
         band_.picture()->setPicture(black);
         band_.showPages(ItemPages(), QString(), false);
-        shownNode_ = {};
+        shownKey_ = {};
         return;
     }
     const auto& [item, edited] = *shown;
@@ -93,8 +93,8 @@ void PreviewDriver::updateNow() {
         pages = ItemPages(item.type(), RecordHeader::forBitmap(item, false, 0), live->pages());
     else
         pages = ItemPages(item.type(), live->problem());
-    const bool same = item.node() == shownNode_ && !shownNode_.isNull();
-    shownNode_ = item.node();
+    const bool same = item.key() == shownKey_ && !shownKey_.isNull();
+    shownKey_ = item.key();
     const int count = pages.pageCount();
     // The end of the text is on its last page, or on the first one the card gets for effect 2.
     const int end = pages.effect() == 2 ? 0 : count - 1;
@@ -111,7 +111,7 @@ void PreviewDriver::play() {
     played_.clear();
     for (const ProgramItem& stored : program_.items()) {
         // The item being edited plays as the panel holds it.
-        const bool isShown = shown && !stored.node().isNull() && stored.node() == shown->node();
+        const bool isShown = shown && !stored.key().isNull() && stored.key() == shown->key();
         const ProgramItem& item = isShown ? *shown : stored;
         if (!item.check)
             continue;

@@ -63,7 +63,7 @@ private:
     PagesCompiler compiler_;
     PreviewPlayer* player_;
     QTimer* pending_;
-    TreeNode shownNode_;
+    ItemKey shownKey_;
     bool toEnd_ = false; // the next drawing shows the text's last page
     std::vector<ProgramItem> played_;
 };

@@ -1,97 +1,83 @@
 #include "ui/tree/ProgramTreePanel.h"
 
-#include "program/ProgramList.h"
-#include "ui/window/CommandActions.h"
-#include "ui/window/FileChooser.h"
-#include "ui/tree/ItemNameDelegate.h"
+#include "program/ItemTransfer.h"
+#include "program/ProgramDocument.h"
+#include "richtext/RichTextWriter.h"
 #include "ui/panel/ItemPanel.h"
-#include "ui/look/ToolIcons.h"
+#include "ui/tree/ItemCommands.h"
+#include "ui/tree/ItemNameDelegate.h"
+#include "ui/tree/ProgramTreeModel.h"
+#include "ui/window/CommandActions.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <QUndoStack>
 
-namespace {
-
-constexpr int kNodeRole = Qt::UserRole;
-constexpr int kIconSize = 16;
-
-// The style would tint a selected node's image; the node keeps the same image instead.
-QIcon sameWhenSelected(ToolImage image) {
-    const QIcon drawn = ToolIcons::icon(image);
-    if (drawn.isNull())
-        return drawn;
-    const QPixmap pixmap = drawn.pixmap(kIconSize, kIconSize);
-    QIcon icon;
-    icon.addPixmap(pixmap, QIcon::Normal);
-    icon.addPixmap(pixmap, QIcon::Selected);
-    return icon;
-}
-
-Qt::CheckState boxState(bool ticked) {
-    return ticked ? Qt::Checked : Qt::Unchecked;
-}
-
-} // namespace
-
-ProgramTreePanel::ProgramTreePanel(ProgramList& program, ItemPanel& panel, FileChooser& files,
+ProgramTreePanel::ProgramTreePanel(ProgramDocument& document, ItemPanel& panel, FileChooser& files,
                                    QWidget* parent)
-    : QTreeWidget(parent), program_(program), panel_(panel), files_(files) {
-    for (int type = 0; type < static_cast<int>(typeIcons_.size()); ++type)
-        typeIcons_[static_cast<std::size_t>(type)] = sameWhenSelected(static_cast<ToolImage>(type));
-
-    setAccessibleName(QStringLiteral("Program list"));
+    : QTreeView(parent), document_(document), panel_(panel), model_(new ProgramTreeModel(document, this)),
+      commands_(new ItemCommands(*this, document, panel, files)) {
+    model_->setToggle([this](const QModelIndex& index) { return toggle(index); });
+    model_->setDrop([this](const QMimeData* data, Qt::DropAction action, int place) {
+        return commands_->takeDrop(data, action, place);
+    });
+    setModel(model_);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    setColumnCount(1);
     setHeaderHidden(true);
-    setHeaderLabel(accessibleName()); // screen readers still announce the hidden column
+    setTitle(QStringLiteral("Program list"));
     setRootIsDecorated(true);
-    setIconSize(QSize(kIconSize, kIconSize));
+    setIconSize(QSize(ProgramTreeModel::kIconSize, ProgramTreeModel::kIconSize));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Names are edited only through the Rename command (F2 or the item menu).
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new ItemNameDelegate(
         [this](const QModelIndex& index, const QString& name) { storeEditedName(index, name); }, this));
-    setDragDropMode(QAbstractItemView::NoDragDrop);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setDropIndicatorShown(true);
     setFocusPolicy(Qt::StrongFocus);
     // The selection must stay visible while the user works in the property panel.
     QPalette colours = palette();
     for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
         colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
     setPalette(colours);
+    expand(model_->programIndex());
 
-    {
-        QScopedValueRollback quiet(quiet_, true);
-        root_ = makeNode(ProgramList::rootNode(), program_.rootLabel(), sameWhenSelected(ToolImage::Send),
-                         rootTicked_);
-        addTopLevelItem(root_);
-        root_->setExpanded(true);
-        for (const ProgramItem& item : program_)
-            nodeInserted(item.node(), root_->childCount(), item.name, item.type(), item.check);
-    }
     rootMenu_ = new QMenu(this);
     itemMenu_ = new QMenu(this);
-
-    connect(this, &QTreeWidget::itemSelectionChanged, this, &ProgramTreePanel::onSelectionChanged);
-    connect(this, &QTreeWidget::itemChanged, this, &ProgramTreePanel::onItemChanged);
-    program_.setObserver(this);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ProgramTreePanel::onSelectionChanged);
+    connect(&document_, &ProgramDocument::rowEdited, this, &ProgramTreePanel::onRowEdited);
+    connect(&document_, &ProgramDocument::itemsAboutToBeRemoved, this, &ProgramTreePanel::onAboutToRemove);
+    connect(&document_, &ProgramDocument::aboutToBeReset, this, &ProgramTreePanel::forgetShown);
+    connect(model_, &QAbstractItemModel::modelReset, this, &ProgramTreePanel::onReset);
+    onReset();
 }
 
 ProgramTreePanel::~ProgramTreePanel() {
-    program_.setObserver(nullptr);
+    disconnect(&document_, nullptr, this, nullptr);
+}
+
+void ProgramTreePanel::setTitle(const QString& title) {
+    setAccessibleName(title);
+    model_->setTitle(title); // screen readers still announce the hidden column
 }
 
 void ProgramTreePanel::useActions(const CommandActions& actions) {
-    const std::pair<Command, void (ProgramTreePanel::*)()> itemCommands[] = {
-        {Command::DeleteSelected, &ProgramTreePanel::deleteSelected},
-        {Command::EditTags, &ProgramTreePanel::renameSelected},
-        {Command::MoveUp, &ProgramTreePanel::moveUp},
-        {Command::MoveDown, &ProgramTreePanel::moveDown}};
+    ItemCommands* run = commands_;
+    const std::pair<Command, std::function<void()>> itemCommands[] = {
+        {Command::DeleteSelected, [run] { run->deleteSelected(); }},
+        {Command::EditTags, [this] { renameSelected(); }},
+        {Command::MoveUp, [run] { run->moveUp(); }},
+        {Command::MoveDown, [run] { run->moveDown(); }}};
     const std::pair<Command, ItemType> addCommands[] = {{Command::AddText, ItemType::Text},
                                                         {Command::AddImage, ItemType::Image},
                                                         {Command::AddAnimation, ItemType::Animation},
@@ -99,322 +85,289 @@ void ProgramTreePanel::useActions(const CommandActions& actions) {
     for (const auto& [command, type] : addCommands) {
         QAction* action = actions.action(command);
         rootMenu_->addAction(action);
-        connect(action, &QAction::triggered, this, [this, item = type] { addItem(item); });
+        connect(action, &QAction::triggered, this, [run, item = type] { run->addItem(item); });
     }
-    for (const auto& [command, run] : itemCommands) {
+    for (const auto& [command, runs] : itemCommands) {
         QAction* action = actions.action(command);
         itemMenu_->addAction(action);
         // Their keys (Delete, F2, Alt+arrows) act while the tree has the keyboard.
         addAction(action);
-        connect(action, &QAction::triggered, this, run);
+        connect(action, &QAction::triggered, this, runs);
     }
-}
-
-QTreeWidgetItem* ProgramTreePanel::makeNode(TreeNode node, const QString& label, const QIcon& icon,
-                                            bool checked) {
-    auto* item = new QTreeWidgetItem;
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setText(0, label);
-    item->setIcon(0, icon);
-    item->setCheckState(0, boxState(checked));
-    item->setData(0, kNodeRole, QVariant::fromValue<qulonglong>(node.id));
-    nodes_[node.id] = item;
-    return item;
-}
-
-// Values past Time are drawn as Time, as the encoder treats them.
-const QIcon& ProgramTreePanel::iconFor(ItemType type) const {
-    const auto index = static_cast<std::size_t>(type);
-    return index < typeIcons_.size() ? typeIcons_[index] : typeIcons_.back();
-}
-
-TreeNode ProgramTreePanel::nodeOf(const QTreeWidgetItem* item) const {
-    return item ? TreeNode{item->data(0, kNodeRole).toULongLong()} : TreeNode{};
-}
-
-TreeNode ProgramTreePanel::selectedNode() const {
-    const QList<QTreeWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? TreeNode{} : nodeOf(selected.first());
-}
-
-QTreeWidgetItem* ProgramTreePanel::itemFor(TreeNode node) const {
-    const auto found = nodes_.find(node.id);
-    return found == nodes_.end() ? nullptr : found->second;
-}
-
-// ---- commands
-
-void ProgramTreePanel::addItem(ItemType type) {
-    QString source;
-    if (type == ItemType::Image || type == ItemType::Animation) {
-        source = files_.openPicture(this, type);
-        if (source.isEmpty())
-            return;
+    const std::pair<Command, void (ItemCommands::*)()> editCommands[] = {
+        {Command::Undo, &ItemCommands::undo},   {Command::Redo, &ItemCommands::redo},
+        {Command::Cut, &ItemCommands::cut},     {Command::Copy, &ItemCommands::copy},
+        {Command::Paste, &ItemCommands::paste}, {Command::Duplicate, &ItemCommands::duplicate}};
+    itemMenu_->addSeparator();
+    for (const auto& [command, runs] : editCommands) {
+        QAction* action = actions.action(command);
+        // The Edit menu's item commands are the item menu's too.
+        if (command != Command::Undo && command != Command::Redo)
+            itemMenu_->addAction(action);
+        addAction(action);
+        connect(action, &QAction::triggered, commands_, runs);
     }
-    program_.createItem(type, source);
+    QUndoStack* history = document_.undoStack();
+    QAction* undoAction = actions.action(Command::Undo);
+    QAction* redoAction = actions.action(Command::Redo);
+    undoAction->setEnabled(history->canUndo());
+    redoAction->setEnabled(history->canRedo());
+    connect(history, &QUndoStack::canUndoChanged, undoAction, &QAction::setEnabled);
+    connect(history, &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
 }
 
-void ProgramTreePanel::deleteSelected() {
-    const TreeNode node = selectedNode();
-    const auto item = program_.findByNode(node);
-    if (item == program_.end())
-        return;
-    // The panel's edits go with the item: nothing is stored.
-    panel_.hidePanel(*item);
-    shownNode_ = {};
-    program_.removeItem(node);
+int ProgramTreePanel::shownRow() const {
+    return ProgramTreeModel::rowOf(shown_);
 }
 
-// The neighbour's node is marked as shown before the exchange: once the exchange puts the moved
-// item there, selecting it stores the panel into the moved item, so edits travel with it.
-void ProgramTreePanel::moveUp() {
-    const TreeNode node = selectedNode();
-    const auto item = program_.findByNode(node);
-    if (item == program_.end() || item == program_.begin())
-        return;
-    shownNode_ = std::prev(item)->node();
-    program_.moveUp(node);
+QModelIndex ProgramTreePanel::selectedIndex() const {
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QModelIndex() : selected.first();
 }
 
-void ProgramTreePanel::moveDown() {
-    const TreeNode node = selectedNode();
-    const auto item = program_.findByNode(node);
-    if (item == program_.end() || std::next(item) == program_.end())
-        return;
-    shownNode_ = std::next(item)->node();
-    program_.moveDown(node);
+int ProgramTreePanel::selectedRow() const {
+    return ProgramTreeModel::rowOf(selectedIndex());
+}
+
+void ProgramTreePanel::editDocument(const std::function<void()>& change) {
+    ++editing_;
+    replay(change);
+    --editing_;
+}
+
+void ProgramTreePanel::replay(const std::function<void()>& step) {
+    ++changing_;
+    step();
+    --changing_;
 }
 
 void ProgramTreePanel::renameSelected() {
-    QTreeWidgetItem* node = itemFor(selectedNode());
-    if (!node || node == root_)
+    const QModelIndex index = selectedIndex();
+    if (ProgramTreeModel::rowOf(index) < 0)
         return;
-    scrollToItem(node);
-    editItem(node, 0);
+    scrollTo(index);
+    QTreeView::edit(index);
 }
 
 void ProgramTreePanel::storeEditedName(const QModelIndex& index, const QString& name) {
-    const TreeNode node = nodeOf(itemFromIndex(index));
-    const auto item = program_.findByNode(node);
-    if (item == program_.end())
+    const int row = ProgramTreeModel::rowOf(index);
+    if (row < 0)
         return;
-    if (program_.renameItem(node, name))
+    bool stored = false;
+    editDocument([&] { stored = document_.renameItem(row, name); });
+    if (stored)
         emit renamed();
     else
-        emit nameRefused(item->name);
+        emit nameRefused(document_.item(row).name);
 }
 
 bool ProgramTreePanel::commitSelected() {
-    const auto item = program_.findByNode(selectedNode());
-    return item == program_.end() || panel_.commitPanel(*item);
+    return commitShown();
+}
+
+// The panel's values become one step of the history, and only when they differ; the text typed
+// during one visit of an item is one more.
+bool ProgramTreePanel::commitShown() {
+    const int row = shownRow();
+    if (row < 0)
+        return true;
+    const bool held = holdText(row);
+    ProgramItem values = document_.item(row);
+    const QByteArray kept = held ? values.textDetail()->unstoredRtf : QByteArray();
+    const bool stored = panel_.commitPanel(values);
+    const TextDetail* text = values.textDetail();
+    const QByteArray typed = stored && text ? text->unstoredRtf : QByteArray();
+    if (stored)
+        editDocument([&] {
+            document_.changeItem(row, values);
+            if (!typed.isNull())
+                document_.changeText(row, typed, visit_);
+        });
+    // Nothing typed: the document goes on reading the text from its file.
+    TextDetail* now = document_.items().at(static_cast<std::size_t>(row)).textDetail();
+    if (held && now->unstoredRtf == kept)
+        now->unstoredRtf = QByteArray();
+    return stored;
+}
+
+// The panel writes what is typed over the text's file: the document keeps the text as it was, for
+// Undo. A text not yet in a file was empty. True when it took the text from the file just now.
+bool ProgramTreePanel::holdText(int row) {
+    TextDetail* text = document_.items().at(static_cast<std::size_t>(row)).textDetail();
+    if (text == nullptr || !text->unstoredRtf.isNull())
+        return false;
+    const std::optional<QByteArray> bytes = document_.textOf(row);
+    if (!bytes)
+        return false;
+    text->unstoredRtf = bytes->isNull() ? RichTextWriter::toRtf(RichText()) : *bytes;
+    return true;
 }
 
 void ProgramTreePanel::forgetShown() {
-    const auto item = program_.findByNode(shownNode_);
-    if (item != program_.end())
-        panel_.hidePanel(*item);
-    shownNode_ = {};
+    const int row = shownRow();
+    if (row >= 0)
+        panel_.hidePanel(document_.item(row));
+    shown_ = QPersistentModelIndex();
 }
 
 // ---- selection
 
 void ProgramTreePanel::onSelectionChanged() {
-    if (quiet_)
+    if (quiet_ || changing_ > 0)
         return;
-    runSelection(selectedNode());
+    runSelection(selectedIndex());
 }
 
-bool ProgramTreePanel::select(QTreeWidgetItem* item) {
-    {
-        QScopedValueRollback quiet(quiet_, true);
-        if (item) {
-            setCurrentItem(item);
-        } else {
-            clearSelection();
-        }
-    }
-    return runSelection(nodeOf(item));
-}
-
-bool ProgramTreePanel::selectIfNeeded(QTreeWidgetItem* item) {
-    if (item->isSelected())
-        return true;
-    return select(item);
-}
-
-// Stores the panel into the shown item, then shows the new one; the old type's controls go last so
-// the panel never flashes empty. When the panel cannot store, the selection returns to the shown
-// node and nothing else happens.
-bool ProgramTreePanel::runSelection(TreeNode next) {
+void ProgramTreePanel::setCurrentQuietly(const QModelIndex& index) {
     QScopedValueRollback quiet(quiet_, true);
-    const auto shown = program_.findByNode(shownNode_);
-    if (shown != program_.end() && (refusing_ || !panel_.commitPanel(*shown))) {
+    if (index.isValid())
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->clearSelection();
+}
+
+bool ProgramTreePanel::select(const QModelIndex& index) {
+    setCurrentQuietly(index);
+    return runSelection(index);
+}
+
+bool ProgramTreePanel::selectIfNeeded(const QModelIndex& index) {
+    if (selectionModel()->isSelected(index))
+        return true;
+    return select(index);
+}
+
+// Stores the panel into the shown item, then shows the new one. When the panel cannot store,
+// the selection returns to the shown node and nothing else happens.
+bool ProgramTreePanel::runSelection(const QModelIndex& next) {
+    QScopedValueRollback quiet(quiet_, true);
+    if (refusing_ || !commitShown()) {
         refuseSelection();
         return false;
     }
-    const auto chosen = program_.findByNode(next);
-    if (chosen != program_.end()) {
-        panel_.showPanel(*chosen);
-        if (shown != program_.end() && shown->type() != chosen->type())
-            panel_.hidePanel(*shown);
-        shownNode_ = next;
-    } else {
-        if (shown != program_.end())
-            panel_.hidePanel(*shown);
-        shownNode_ = {};
-    }
+    show(next);
     return true;
 }
 
+// The old type's controls go last, so the panel never flashes empty.
+void ProgramTreePanel::show(const QModelIndex& next) {
+    const int before = shownRow();
+    const int row = ProgramTreeModel::rowOf(next);
+    const ProgramItem* old = before >= 0 ? &document_.item(before) : nullptr;
+    if (row >= 0) {
+        if (next != shown_)
+            ++visit_;
+        panel_.showPanel(document_.item(row));
+        if (old && old->type() != document_.item(row).type())
+            panel_.hidePanel(*old);
+        shown_ = next;
+    } else {
+        if (old)
+            panel_.hidePanel(*old);
+        shown_ = QPersistentModelIndex();
+    }
+}
+
 void ProgramTreePanel::refuseSelection() {
-    QScopedValueRollback quiet(quiet_, true);
-    setCurrentItem(itemFor(shownNode_));
+    setCurrentQuietly(shown_);
     if (refusing_)
         return;
     refusing_ = true;
     QTimer::singleShot(0, this, [this] { refusing_ = false; });
 }
 
+// An edit, Undo or Redo names the row it changed: that row is shown. After an edit made here the
+// panel already shows the shown item as it is; after Undo and Redo it shows it again.
+void ProgramTreePanel::onRowEdited(int row) {
+    const QModelIndex target = row >= 0 ? model_->itemIndex(row) : model_->programIndex();
+    if (editing_ > 0 && target == shown_ && row >= 0)
+        return;
+    refusing_ = false;
+    setCurrentQuietly(target);
+    show(target);
+}
+
+// The item goes with the panel's values: they were stored, or are given up.
+void ProgramTreePanel::onAboutToRemove(int first, int last) {
+    const int row = shownRow();
+    if (row >= first && row <= last)
+        forgetShown();
+}
+
+// A program read or made anew: its last item is shown, or the root for an empty one.
+void ProgramTreePanel::onReset() {
+    shown_ = QPersistentModelIndex();
+    expand(model_->programIndex());
+    const int last = document_.rowCount() - 1;
+    const QModelIndex target = last >= 0 ? model_->itemIndex(last) : model_->programIndex();
+    setCurrentQuietly(target);
+    show(target);
+}
+
 // ---- check boxes
 
-// Qt has already flipped the box (mouse, Space, accessibility). The box goes back to what the list
-// holds and the list decides, so every way of toggling ends in the same place.
-void ProgramTreePanel::onItemChanged(QTreeWidgetItem* item) {
-    if (quiet_)
-        return;
-    bool known = rootTicked_;
-    if (item != root_) {
-        const auto listed = program_.findByNode(nodeOf(item));
-        if (listed == program_.end())
-            return;
-        known = listed->check;
-    }
-    if ((item->checkState(0) == Qt::Checked) == known)
-        return;
-    setBox(item, known);
-    toggleCheck(item);
-}
-
-void ProgramTreePanel::toggleCheck(QTreeWidgetItem* item) {
-    if (!selectIfNeeded(item))
-        return;
-    if (item == root_) {
-        program_.setAllChecks(!rootTicked_);
-        return;
-    }
-    const TreeNode node = nodeOf(item);
-    const auto listed = program_.findByNode(node);
-    if (listed != program_.end())
-        program_.setCheck(node, !listed->check);
-}
-
-void ProgramTreePanel::setBox(QTreeWidgetItem* item, bool ticked) {
-    QScopedValueRollback quiet(quiet_, true);
-    item->setCheckState(0, boxState(ticked));
+// The node is selected first; then the program decides, so every way of toggling ends alike.
+bool ProgramTreePanel::toggle(const QModelIndex& index) {
+    if (!selectIfNeeded(index))
+        return false;
+    const int row = ProgramTreeModel::rowOf(index);
+    editDocument([&] {
+        if (row < 0)
+            document_.setAllChecks(!document_.allChecked());
+        else
+            document_.setCheck(row, !document_.item(row).check);
+    });
+    return true;
 }
 
 // ---- input
 
 void ProgramTreePanel::mousePressEvent(QMouseEvent* event) {
     // A click outside every node keeps the selection, whatever the button.
-    if (!itemAt(event->position().toPoint())) {
+    if (!indexAt(event->position().toPoint()).isValid()) {
         event->accept();
         return;
     }
-    QTreeWidget::mousePressEvent(event);
+    QTreeView::mousePressEvent(event);
+}
+
+// A file dragged from elsewhere is copied, never moved: its owner keeps it.
+void ProgramTreePanel::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasFormat(ItemTransfer::kMimeType) && event->mimeData()->hasUrls())
+        event->setDropAction(Qt::CopyAction);
+    QTreeView::dropEvent(event);
 }
 
 void ProgramTreePanel::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
     if (event->reason() == QContextMenuEvent::Mouse) {
-        openMenu(itemAt(event->pos()), event->globalPos());
+        openMenu(indexAt(event->pos()), event->globalPos());
         return;
     }
-    QTreeWidgetItem* item = currentItem();
-    if (item)
-        openMenu(item, viewport()->mapToGlobal(visualItemRect(item).center()));
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+        openMenu(current, viewport()->mapToGlobal(visualRect(current).center()));
 }
 
 void ProgramTreePanel::keyPressEvent(QKeyEvent* event) {
     const bool menuKey = event->key() == Qt::Key_Menu ||
                          (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
     if (!menuKey) {
-        QTreeWidget::keyPressEvent(event);
+        QTreeView::keyPressEvent(event);
         return;
     }
     event->accept();
-    if (QTreeWidgetItem* item = currentItem())
-        openMenu(item, viewport()->mapToGlobal(visualItemRect(item).center()));
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+        openMenu(current, viewport()->mapToGlobal(visualRect(current).center()));
 }
 
-void ProgramTreePanel::openMenu(QTreeWidgetItem* item, const QPoint& globalPos) {
-    if (!item || !selectIfNeeded(item))
+void ProgramTreePanel::openMenu(const QModelIndex& index, const QPoint& globalPos) {
+    if (!index.isValid() || !selectIfNeeded(index))
         return;
-    QMenu* menu = item == root_ ? rootMenu_ : itemMenu_;
+    QMenu* menu = ProgramTreeModel::isProgram(index) ? rootMenu_ : itemMenu_;
     // Some platforms send a context menu event for the menu key as well as the key itself.
     if (menu->isVisible())
         return;
     menu->popup(globalPos);
-}
-
-// ---- the list's reports
-
-void ProgramTreePanel::nodeInserted(TreeNode node, int position, const QString& label, ItemType image,
-                                    bool checked) {
-    QScopedValueRollback quiet(quiet_, true);
-    QTreeWidgetItem* item = makeNode(node, label, iconFor(image), checked);
-    item->setFlags(item->flags() | Qt::ItemNeverHasChildren | Qt::ItemIsEditable);
-    root_->insertChild(position, item);
-}
-
-void ProgramTreePanel::nodeRemoved(TreeNode node) {
-    const auto found = nodes_.find(node.id);
-    if (found == nodes_.end() || found->second == root_)
-        return;
-    QTreeWidgetItem* item = found->second;
-    nodes_.erase(found);
-    // The item is gone from the list already; there is nothing left to store or hide.
-    if (shownNode_ == node)
-        shownNode_ = {};
-    const bool wasSelected = item->isSelected();
-    const int index = root_->indexOfChild(item);
-    QTreeWidgetItem* neighbour = root_->child(index + 1);
-    if (!neighbour)
-        neighbour = index > 0 ? root_->child(index - 1) : root_;
-    {
-        QScopedValueRollback quiet(quiet_, true);
-        delete item;
-    }
-    if (wasSelected)
-        select(neighbour);
-}
-
-void ProgramTreePanel::nodeChanged(TreeNode node, const QString& label, ItemType image, bool checked) {
-    QTreeWidgetItem* item = itemFor(node);
-    if (!item)
-        return;
-    QScopedValueRollback quiet(quiet_, true);
-    item->setText(0, label);
-    item->setIcon(0, iconFor(image));
-    item->setCheckState(0, boxState(checked));
-}
-
-void ProgramTreePanel::checkChanged(TreeNode node, bool checked) {
-    QTreeWidgetItem* item = itemFor(node);
-    if (!item)
-        return;
-    if (item == root_)
-        rootTicked_ = checked;
-    setBox(item, checked);
-}
-
-void ProgramTreePanel::rootRelabelled(const QString& label) {
-    QScopedValueRollback quiet(quiet_, true);
-    root_->setText(0, label);
-}
-
-void ProgramTreePanel::nodeSelected(TreeNode node) {
-    refusing_ = false; // a new request, not a repeat of a refused one
-    select(itemFor(node));
-    setFocus(Qt::OtherFocusReason);
 }

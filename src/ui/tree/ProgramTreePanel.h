@@ -1,63 +1,61 @@
 #pragma once
 
-#include "program/ProgramListObserver.h"
+#include <QPersistentModelIndex>
+#include <QTreeView>
 
-#include <QIcon>
-#include <QTreeWidget>
+#include <functional>
 
-#include <array>
-#include <unordered_map>
-
+class CommandActions;
+class ItemCommands;
 class FileChooser;
 class ItemPanel;
-class CommandActions;
-class ProgramList;
-class QAction;
+class ProgramDocument;
+class ProgramItem;
+class ProgramTreeModel;
 class QMenu;
 
-// The program as a tree: one root, one node per item in list order. Keeps the tree and the list
-// in step, runs the commands that add, delete and move items, ticks items for sending and moves
-// the values being edited between the item panel and the items as the selection moves.
-class ProgramTreePanel : public QTreeWidget, public ProgramListObserver {
+// The program as a tree: one root, one node per item in playing order, over a model of the
+// document. Runs the commands that add, delete, move, rename and tick items, each an edit of the
+// document, and moves the values being edited between the item panel and the items as the
+// selection moves: the panel is stored into the shown item before anything else changes.
+class ProgramTreePanel : public QTreeView {
     Q_OBJECT
 public:
-    // Registers itself as the list's observer. The list, panel and chooser must outlive it.
-    ProgramTreePanel(ProgramList& program, ItemPanel& panel, FileChooser& files, QWidget* parent = nullptr);
+    // The document, panel and chooser must outlive it.
+    ProgramTreePanel(ProgramDocument& document, ItemPanel& panel, FileChooser& files,
+                     QWidget* parent = nullptr);
     ~ProgramTreePanel() override;
 
-    // Item commands, shared by the toolbar and the popup menus.
-    void addItem(ItemType type); // images and animations ask for their file first
-    void deleteSelected();
-    void moveUp();
-    void moveDown();
+    // The item commands, shared by the toolbar, the menus and their keys.
+    ItemCommands& commands() const { return *commands_; }
     // Opens the selected item's name for editing in place: Enter stores it, Escape keeps the old one.
     void renameSelected();
+    // Runs an edit of the document made for the tree: the panel holds what the edit reports, so
+    // only a newly chosen row is shown.
+    void editDocument(const std::function<void()>& change);
+    // Runs Undo or Redo: the row they name is shown afresh.
+    void replay(const std::function<void()>& step);
 
-    // Stores the panel into the selected item, if an item is selected. False when the panel could
-    // not store it; the caller must then stop what it was doing.
+    // Stores the panel into the shown item, if an item is shown. False when the panel could not
+    // store it; the caller must then stop what it was doing.
     bool commitSelected();
-    // Before the list is cleared (New, Open): the shown item's controls are hidden, nothing stored.
+    // Before the program is replaced (New, Open): the shown item's controls are hidden, nothing
+    // stored.
     void forgetShown();
     // The popup menus show these actions; the item commands among them run here.
     void useActions(const CommandActions& actions);
+    // What screen readers call the tree and its one column.
+    void setTitle(const QString& title);
 
-    // The item node whose values the panel shows, or none.
-    TreeNode shownNode() const { return shownNode_; }
-    TreeNode selectedNode() const;
-    QTreeWidgetItem* itemFor(TreeNode node) const;
+    ProgramTreeModel* programModel() const { return model_; }
+    // Rows of the document; -1 for the root or none.
+    int shownRow() const;
+    int selectedRow() const;
+    QModelIndex selectedIndex() const;
     QMenu* rootMenu() const { return rootMenu_; }
+    QMenu* itemMenu() const { return itemMenu_; }
     // The tree's room in the main window at the default font; a layout gives it more.
     QSize sizeHint() const override { return {220, 263}; }
-    QMenu* itemMenu() const { return itemMenu_; }
-
-    // ProgramListObserver
-    void nodeInserted(TreeNode node, int position, const QString& label, ItemType image,
-                      bool checked) override;
-    void nodeRemoved(TreeNode node) override;
-    void nodeChanged(TreeNode node, const QString& label, ItemType image, bool checked) override;
-    void checkChanged(TreeNode node, bool checked) override;
-    void rootRelabelled(const QString& label) override;
-    void nodeSelected(TreeNode node) override;
 
 signals:
     // An edited name was stored in the program.
@@ -69,33 +67,41 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
-    QTreeWidgetItem* makeNode(TreeNode node, const QString& label, const QIcon& icon, bool checked);
-    const QIcon& iconFor(ItemType type) const;
-    TreeNode nodeOf(const QTreeWidgetItem* item) const;
+    bool commitShown();
+    bool holdText(int row);
     void onSelectionChanged();
-    void onItemChanged(QTreeWidgetItem* item);
-    bool select(QTreeWidgetItem* item);
-    bool selectIfNeeded(QTreeWidgetItem* item);
-    bool runSelection(TreeNode next);
+    bool select(const QModelIndex& index);
+    bool selectIfNeeded(const QModelIndex& index);
+    bool runSelection(const QModelIndex& next);
+    void show(const QModelIndex& next);
+    void setCurrentQuietly(const QModelIndex& index);
     void refuseSelection();
-    void toggleCheck(QTreeWidgetItem* item);
-    void setBox(QTreeWidgetItem* item, bool ticked);
-    void openMenu(QTreeWidgetItem* item, const QPoint& globalPos);
+    void onRowEdited(int row);
+    void onAboutToRemove(int first, int last);
+    void onReset();
+    bool toggle(const QModelIndex& index);
+    void openMenu(const QModelIndex& index, const QPoint& globalPos);
     void storeEditedName(const QModelIndex& index, const QString& name);
 
-    ProgramList& program_;
+    ProgramDocument& document_;
     ItemPanel& panel_;
-    FileChooser& files_;
-    QTreeWidgetItem* root_ = nullptr;
+    ProgramTreeModel* model_;
+    ItemCommands* commands_;
     QMenu* rootMenu_ = nullptr;
     QMenu* itemMenu_ = nullptr;
-    TreeNode shownNode_;
-    std::unordered_map<std::uint64_t, QTreeWidgetItem*> nodes_;
-    std::array<QIcon, 4> typeIcons_; // by ItemType
-    bool rootTicked_ = true;
-    // Set while this class changes the tree itself, so its own changes are not taken for the user's.
+    // The item whose values the panel shows; follows it as rows come and go.
+    QPersistentModelIndex shown_;
+    // Set while this class edits the document: the panel already holds what the edit reports.
+    int editing_ = 0;
+    // Set while the document changes for this class: the view's own moves of the selection (a
+    // removed row's neighbour) are not the user's.
+    int changing_ = 0;
+    // Counts the items shown: the text typed during one visit is one step.
+    int visit_ = 0;
+    // Set while this class changes the selection itself, so its own changes are not the user's.
     bool quiet_ = false;
     // The panel refused to store: Qt may retry the same change several times within one event,
     // and the user is told only once.

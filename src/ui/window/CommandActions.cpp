@@ -13,7 +13,7 @@
 namespace {
 
 // Which menu shows the command: mnemonics are unique within one menu.
-enum class Menu { File, Tool, System, Help, Root, Item, None };
+enum class Menu { File, Edit, Tool, System, Help, Root, Item, None };
 
 struct Entry {
     Command command;
@@ -63,6 +63,12 @@ constexpr Entry kEntries[] = {
     {Command::MoveDown, Menu::Item, "Move down", "moveDown", nullptr, nullptr, {}, false},
     {Command::Send, Menu::None, "Send", "send", "Send", "send", ToolImage::Send, true},
     {Command::AllPages, Menu::Item, "All pages", "allPages", nullptr, nullptr, {}, false},
+    {Command::Undo, Menu::Edit, "Undo", "undo", nullptr, nullptr, {}, false},
+    {Command::Redo, Menu::Edit, "Redo", "redo", nullptr, nullptr, {}, false},
+    {Command::Cut, Menu::Edit, "Cut", "cut", nullptr, nullptr, {}, false},
+    {Command::Copy, Menu::Edit, "Copy", "copy", nullptr, nullptr, {}, false},
+    {Command::Paste, Menu::Edit, "Paste", "paste", nullptr, nullptr, {}, false},
+    {Command::Duplicate, Menu::Edit, "Duplicate", "duplicate", nullptr, nullptr, {}, false},
 };
 static_assert(std::size(kEntries) == CommandActions::kCommandCount);
 
@@ -81,7 +87,8 @@ QKeySequence standardOr(QKeySequence::StandardKey standard, const QKeySequence& 
     return keys.isEmpty() ? otherwise : keys.first();
 }
 
-// Keys that the rich-text box does not use itself (Ctrl+B, I, U, A, C, V, X, Z, Y stay its own).
+// Keys that the rich-text box does not use itself (Ctrl+B, I, U, A, C, V, X, Z, Y stay its own:
+// it takes them before the window's Undo and Redo while it has the keyboard).
 QKeySequence shortcutOf(Command command) {
     switch (command) {
     case Command::New:
@@ -118,16 +125,38 @@ QKeySequence shortcutOf(Command command) {
         return QKeySequence(Qt::ALT | Qt::Key_Up);
     case Command::MoveDown:
         return QKeySequence(Qt::ALT | Qt::Key_Down);
+    case Command::Undo:
+        return standardOr(QKeySequence::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    case Command::Redo:
+        return standardOr(QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    case Command::Cut:
+        return standardOr(QKeySequence::Cut, QKeySequence(Qt::CTRL | Qt::Key_X));
+    case Command::Copy:
+        return standardOr(QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_C));
+    case Command::Paste:
+        return standardOr(QKeySequence::Paste, QKeySequence(Qt::CTRL | Qt::Key_V));
+    case Command::Duplicate:
+        return QKeySequence(Qt::CTRL | Qt::Key_D);
     default:
         return {};
     }
 }
 
-// Keys that mean something else elsewhere (Delete in a text box, F2 or Alt+arrows in a list) act
-// only while the tree has the keyboard.
+// Keys that mean something else elsewhere (Delete, Ctrl+Z or Ctrl+C in a text box, F2 or
+// Alt+arrows in a list) act only while the tree has the keyboard; the menus run them anywhere.
 bool onlyInTree(Command command) {
-    return command == Command::DeleteSelected || command == Command::EditTags || command == Command::MoveUp ||
-           command == Command::MoveDown;
+    switch (command) {
+    case Command::DeleteSelected:
+    case Command::EditTags:
+    case Command::MoveUp:
+    case Command::MoveDown:
+    case Command::Cut:
+    case Command::Copy:
+    case Command::Paste:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString lookupOr(const UiText* texts, const char* key, const char* builtIn) {
@@ -185,14 +214,17 @@ void CommandActions::applyTexts(const UiText& texts) {
     for (const Entry& entry : kEntries)
         captions[static_cast<std::size_t>(entry.command)] = lookupOr(&texts, entry.key, entry.caption);
 
-    // Per menu, the captions that bring their own mnemonic take their letters first.
+    // Per menu, the captions that bring their own mnemonic take their letters first. The Edit menu
+    // and the item menu share their entries, so they share their letters too.
     std::array<Mnemonic, static_cast<std::size_t>(Menu::None) + 1> mnemonics;
+    const auto group = [](Menu menu) {
+        return static_cast<std::size_t>(menu == Menu::Edit ? Menu::Item : menu);
+    };
     for (const bool own : {true, false}) {
         for (const Entry& entry : kEntries) {
             QString& caption = captions[static_cast<std::size_t>(entry.command)];
             if (hasOwnMnemonic(caption) == own && entry.menu != Menu::None)
-                caption =
-                    withMnemonic(mnemonics[static_cast<std::size_t>(entry.menu)], caption, entry.caption);
+                caption = withMnemonic(mnemonics[group(entry.menu)], caption, entry.caption);
         }
         if (!own)
             languageCaption_ = withMnemonic(mnemonics[static_cast<std::size_t>(Menu::File)],

@@ -36,6 +36,13 @@ enum class Command {
     MoveDown,
     Send, // the toolbar's Send: only ticked items count
     AllPages,
+    // The Edit menu: the program's history and the items on the clipboard.
+    Undo,
+    Redo,
+    Cut,
+    Copy,
+    Paste,
+    Duplicate,
 };
 
 // One QAction per command, shown alike by the menu bar, the toolbar and the tree's menus, so a
@@ -43,7 +50,7 @@ enum class Command {
 class CommandActions : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kCommandCount = static_cast<int>(Command::AllPages) + 1;
+    static constexpr int kCommandCount = static_cast<int>(Command::Duplicate) + 1;
     static constexpr int kLanguageCount = 9; // 0 automatic, then the eight languages
 
     explicit CommandActions(QObject* parent = nullptr);

@@ -13,6 +13,7 @@
 #include "ui/panel/ItemPropertyPanel.h"
 #include "ui/preview/PreviewPicture.h"
 #include "ui/screen/ScreenParaDialog.h"
+#include "ui/tree/ItemCommands.h"
 #include "ui/tree/ProgramTreePanel.h"
 #include "ui/window/CommandActions.h"
 #include "ui/window/CommandToolBar.h"
@@ -61,9 +62,7 @@ EditorController::EditorController(const QString& folder, FileChooser* files, QW
     actions_ = new CommandActions(this);
 }
 
-EditorController::~EditorController() {
-    program_.setObserver(nullptr);
-}
+EditorController::~EditorController() = default;
 
 const EditorCommandMachine& EditorController::commands() const {
     return card_->machine();
@@ -73,10 +72,12 @@ void EditorController::start(const EditorViews& views) {
     views_ = views;
     views_.statusLine->setFileNameSource([this] { return settings_.xmlFileName; });
     placePreview();
-    views_.panel->setSelectedItem([this]() -> ProgramItem* {
-        const auto it = program_.findByNode(views_.tree->selectedNode());
-        return it == program_.end() ? nullptr : &*it;
+    views_.panel->setSelectedItem([this]() -> const ProgramItem* {
+        const int row = views_.tree->selectedRow();
+        return row < 0 ? nullptr : &document_.item(row);
     });
+    connect(views_.panel, &ItemPropertyPanel::fileChosen, &views_.tree->commands(),
+            &ItemCommands::changeFile);
 
     // The language's check mark and texts, the connection, the program, the card.
     actions_->checkLanguage(settings_.language);
@@ -180,7 +181,7 @@ void EditorController::applyUiTexts() {
     labels.animation = orBuiltIn(texts_.lookup(QStringLiteral("animation")), builtIn.animation);
     labels.time = orBuiltIn(texts_.lookup(QStringLiteral("time")), builtIn.time);
     labels.programList = orBuiltIn(texts_.lookup(QStringLiteral("programList")), builtIn.programList);
-    program_.setLabels(labels);
+    document_.setLabels(labels);
     views_.panel->applyTexts(texts_);
     views_.statusLine->setCardMenuTexts(texts_.lookup(QStringLiteral("anyCard")),
                                         texts_.lookup(QStringLiteral("noCard")));
@@ -197,8 +198,7 @@ void EditorController::applyViewNames() {
     views_.preview->applyTexts(texts_);
     const QString programList =
         orBuiltIn(texts_.lookup(QStringLiteral("programList")), ProgramLabels().programList);
-    views_.tree->setAccessibleName(programList);
-    views_.tree->setHeaderLabel(programList); // screen readers still announce the hidden column
+    views_.tree->setTitle(programList);
 }
 
 void EditorController::chooseLanguage(int language) {
@@ -223,8 +223,11 @@ void EditorController::newProgram() {
 
 void EditorController::openProgram() {
     const QString path = files_->openProgram(&window_);
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        openProgramFile(path);
+}
+
+void EditorController::openProgramFile(const QString& path) {
     ProgramFileRead read = readProgramFile(path);
     if (read.refusal != ProgramFileRead::Refusal::None) {
         // The program being edited and its file name stay as they were.
@@ -353,8 +356,11 @@ bool EditorController::closeSteps() {
 // person chose to keep the window open.
 bool EditorController::storeAll() {
     FileFailures failures;
-    if (const auto item = program_.findByNode(views_.tree->selectedNode()); item != program_.end())
-        views_.panel->commitForClose(*item, failures);
+    if (const int row = views_.tree->shownRow(); row >= 0) {
+        ProgramItem values = document_.item(row);
+        views_.panel->commitForClose(values, failures);
+        document_.changeItem(row, values);
+    }
     const std::size_t beforeProgram = failures.size();
     if (!saver_->storeFirst(&failures))
         return false;

@@ -64,10 +64,14 @@ public:
     // Ends a running command, then stores everything. False when the window must stay open, so
     // nothing is lost.
     bool closeSteps();
+    // Opens the program file at `path` in place of the program, as File > Open does once a file
+    // is chosen.
+    void openProgramFile(const QString& path);
 
     AppSettings& settings() { return settings_; }
     const UiText& texts() const { return texts_; }
     ProgramList& program() { return program_; }
+    ProgramDocument& document() { return document_; }
     const ProgramDocument& document() const { return document_; }
     const EditorCommandMachine& commands() const;
     EditorCardSession& card() const { return *card_; }

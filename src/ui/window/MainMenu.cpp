@@ -11,11 +11,12 @@
 MainMenu::MainMenu(const CommandActions& actions, QWidget* parent) : QMenuBar(parent), actions_(actions) {
     setAccessibleName(tr("Menu bar"));
     file_ = addMenu(QStringLiteral("File(&F)"));
+    edit_ = addMenu(QStringLiteral("Edit(&E)"));
     view_ = addMenu(QStringLiteral("&View"));
     tool_ = addMenu(QStringLiteral("Tool(&T)"));
     system_ = addMenu(QStringLiteral("System(&S)"));
     help_ = addMenu(QStringLiteral("Help(&H)"));
-    for (QMenu* m : {file_, view_, tool_, system_, help_})
+    for (QMenu* m : {file_, edit_, view_, tool_, system_, help_})
         builtIn_.insert(m, m->title());
 
     const auto add = [&actions](QMenu* menu, std::initializer_list<Command> commands) {
@@ -31,6 +32,10 @@ MainMenu::MainMenu(const CommandActions& actions, QWidget* parent) : QMenuBar(pa
     file_->addSeparator();
     add(file_, {Command::Exit});
 
+    add(edit_, {Command::Undo, Command::Redo});
+    edit_->addSeparator();
+    add(edit_, {Command::Cut, Command::Copy, Command::Paste, Command::Duplicate, Command::DeleteSelected});
+
     // Detect is a toolbar command too: here it shows its shortcut.
     add(tool_, {Command::UpdateFirmware, Command::Initial, Command::CheckTime, Command::SearchScreen,
                 Command::SendMenu});
@@ -40,8 +45,8 @@ MainMenu::MainMenu(const CommandActions& actions, QWidget* parent) : QMenuBar(pa
 
 void MainMenu::applyTexts(const UiText& texts) {
     Mnemonic mnemonic;
-    const std::pair<QMenu*, const char*> titles[] = {
-        {file_, "file"}, {view_, "view"}, {tool_, "tool"}, {system_, "system"}, {help_, "help"}};
+    const std::pair<QMenu*, const char*> titles[] = {{file_, "file"}, {edit_, "editMenu"}, {view_, "view"},
+                                                     {tool_, "tool"}, {system_, "system"}, {help_, "help"}};
     // The language file's own mnemonics first, then the free letters for the rest.
     QHash<QMenu*, QString> captions;
     for (const auto& [menu, key] : titles) {

@@ -7,7 +7,7 @@ class CommandActions;
 class QMenu;
 class UiText;
 
-// The menu bar: File (with the Language submenu), View, Tool, System, Help, made of the editor's
+// The menu bar: File (with the Language submenu), Edit, View, Tool, System, Help, made of the editor's
 // command actions; the View menu is filled by the preview.
 class MainMenu : public QMenuBar {
     Q_OBJECT
@@ -18,6 +18,7 @@ public:
     void applyTexts(const UiText& texts);
 
     QMenu* fileMenu() const { return file_; }
+    QMenu* editMenu() const { return edit_; }
     QMenu* viewMenu() const { return view_; }
     QMenu* toolMenu() const { return tool_; }
     QMenu* systemMenu() const { return system_; }
@@ -28,6 +29,7 @@ private:
     const CommandActions& actions_;
     QMenu* file_;
     QMenu* language_;
+    QMenu* edit_;
     QMenu* view_;
     QMenu* tool_;
     QMenu* system_;

@@ -9,6 +9,7 @@
 #include "ui/preview/PreviewArea.h"
 #include "ui/preview/PreviewBand.h"
 #include "ui/preview/PreviewPicture.h"
+#include "ui/tree/ItemCommands.h"
 #include "ui/tree/ProgramTreePanel.h"
 #include "ui/window/CommandToolBar.h"
 #include "ui/window/MainMenu.h"
@@ -17,7 +18,10 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QSpacerItem>
 #include <QSplitter>
 
@@ -79,6 +83,9 @@ MainWindow::MainWindow(const QString& folder, FileChooser* files, QWidget* paren
         if (pagesWindow_)
             pagesWindow_->scheduleUpdate();
     });
+    connect(&views_.tree->commands(), &ItemCommands::programDropped, controller_.get(),
+            &EditorController::openProgramFile);
+    setAcceptDrops(true);
     views_.tree->itemMenu()->addSeparator();
     views_.tree->itemMenu()->addAction(action(Command::AllPages));
     connect(action(Command::AllPages), &QAction::triggered, this, &MainWindow::openPagesWindow);
@@ -132,7 +139,7 @@ void MainWindow::buildClientArea() {
     auto* rowHolder = new QWidget;
     views_.panel = new ItemPropertyPanel(controller_->settings(), controller_->files(), rowHolder);
     views_.tree =
-        new ProgramTreePanel(controller_->program(), *views_.panel, controller_->files(), rowHolder);
+        new ProgramTreePanel(controller_->document(), *views_.panel, controller_->files(), rowHolder);
     views_.tree->useActions(controller_->actions());
     preview_ = new PreviewArea(
         controller_->settings(), controller_->program(), *views_.panel, [this] { return editedItem(); },
@@ -204,11 +211,10 @@ QFrame* MainWindow::panelFrame() const {
 
 // The shown item with the panel's edits, never the stored one: nothing is stored here.
 std::optional<ProgramItem> MainWindow::editedItem() const {
-    ProgramList& program = controller_->program();
-    const auto it = program.findByNode(views_.tree->shownNode());
-    if (it == program.end())
+    const int row = views_.tree->shownRow();
+    if (row < 0)
         return std::nullopt;
-    ProgramItem item = *it;
+    ProgramItem item = controller_->document().item(row);
     views_.panel->storeControls(item);
     return item;
 }
@@ -231,6 +237,22 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->accept();
     else
         event->ignore();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+// Copied, never moved: the file's owner keeps it. The new items go at the end.
+void MainWindow::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasUrls())
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    views_.tree->commands().takeDrop(event->mimeData(), Qt::CopyAction, controller_->document().rowCount());
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -125,8 +125,7 @@ QRect redArea(const QImage& image) {
 TEST_P(DesktopTest, TypedTextShowsInThePreviewAsTheCardLightsIt) {
     ASSERT_NO_FATAL_FAILURE(addSettings("ledLook=0\n"));
     ASSERT_NO_FATAL_FAILURE(startEditor());
-    click(Tool::Text);
-    press(QStringLiteral("Tab")); // from the tree into the rich-text box
+    click(Tool::Text); // a new text takes the keyboard in its box
     type(QStringLiteral("Hi 5"));
     QImage shown;
     // The last key's picture: the one that stays while nothing more is typed.
@@ -236,6 +235,8 @@ TEST_P(DesktopTest, APictureItemShowsItsFirstPageLarge) {
 // gives it back to the tree, where Delete and then Ctrl+Z bring the text item back with its text.
 TEST_P(DesktopTest, ANewTextTakesTheKeyboardAndUndoBringsADeletedItemBack) {
     ASSERT_NO_FATAL_FAILURE(startEditor());
+    // Without a window manager nothing gives the window the keyboard: a click on the tree's item does.
+    clickWindow(QPoint(110, 209));
     press(QStringLiteral("ctrl+1"));
     type(QStringLiteral("Hi there"));
     press(QStringLiteral("ctrl+4"));
